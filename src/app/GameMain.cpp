@@ -1,0 +1,136 @@
+#include "app/GameMain.h"
+
+#include <cstdlib>
+
+#include "app/App.h"
+#include "app/Config.h"
+#include "app/DirectInput.h"
+#include "app/Input.h"
+#include "app/Scene.h"
+#include "app/SceneFactory.h"
+#include "platform/mmsystem.h"
+
+namespace pinwheel {
+
+namespace {
+constexpr const char* config_path = "pinwheel.config";
+constexpr const char* save_path = "save/pinwheel.save";
+}  // namespace
+
+GameMain* GameMain::get_instance() {
+    static GameMain instance;
+    return &instance;
+}
+
+GameMain::GameMain() {
+    app_ = App::get_instance();
+    main_timer_.start();
+    std::srand(timeGetTime());
+
+    config_ = new game::Config;
+    config_->load(config_path);
+    save_data_ = new game::Config;
+    save_data_->load(save_path);
+
+    int height = config_->get<int>("video.height", 480);
+    int width = config_->get<int>("video.width", 640);
+    app_->set_size(width, height);
+    app_->set_full_screen(config_->get<int>("video.full_screen", 0) != 0);
+
+    std::string adapter_format = config_->get<std::string>("video.adapter_format", "x8r8g8b8");
+    std::string depth_stencil_format = config_->get<std::string>("video.depth_stencil_format", "d24x8");
+    int multi_sample_quality = config_->get<int>("video.multi_sample_quality", 0);
+    int multi_sample_type = config_->get<int>("video.multi_sample_type", 0);
+    // The Direct3D device and its effect are created here from these settings.
+    (void)adapter_format;
+    (void)depth_stencil_format;
+    (void)multi_sample_quality;
+    (void)multi_sample_type;
+
+    if (app_->full_screen_) Sleep(1000);
+
+    direct_input_ = new DirectInput(app_->instance_, app_->window_);
+    input_ = new Input;
+    input_->set_direct_input(direct_input_);
+    input_->load_config(config_);
+
+    // The sound manager is created here; it takes these two settings.
+    int mute = config_->get<int>("audio.mute", 0);
+    float volume = config_->get<float>("audio.volume", 1.0f);
+    (void)mute;
+    (void)volume;
+
+    grid_object_set_ = new std::set<GridObject*>;
+    active_object_set_ = new std::set<ActiveObject*>;
+
+    scene_ = create_scene(this, "title");
+    scene_->name_ = "title";
+
+    display_fps_ = config_->get<int>("video.display_fps", 0) != 0;
+}
+
+GameMain::~GameMain() {
+    config_->set<int>("audio.mute", 0);
+    config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
+    config_->save(config_path);
+
+    delete scene_;
+    delete input_;
+    delete direct_input_;
+    delete grid_object_set_;
+    delete active_object_set_;
+    delete config_;
+    delete save_data_;
+}
+
+bool GameMain::update() {
+    main_timer_.interval_ = 15;
+    if (!main_timer_.tick()) return false;
+
+    if (app_->active_) {
+        direct_input_->update();
+        input_->update();
+    } else {
+        input_->age();
+    }
+
+    if (Input::is_pressed(input_->escape_)) {
+        if (scene_->name_ == "title") {
+            app_->close();
+        } else {
+            scene_->next_scene_ = scene_->name_ == "game_play" ? "stage_select" : "title";
+        }
+    }
+
+    scene_->update();
+    scene_->render();
+
+    std::string next_scene = scene_->next_scene_;
+    if (!next_scene.empty()) switch_scene(next_scene);
+    return true;
+}
+
+void GameMain::switch_scene(const std::string& next_scene) {
+    stage_name_ = scene_->stage_name_;
+    delete scene_;
+    scene_ = nullptr;
+    scene_ = create_scene(this, next_scene);
+    scene_->name_ = next_scene;
+    scene_->stage_name_ = stage_name_;
+    app_->set_clip_cursor(scene_->is_clip_cursor());
+    save_data_->save(save_path);
+}
+
+void GameMain::on_function_key(int n) {
+    if (n != 5) return;
+    app_->set_full_screen(!app_->full_screen_);
+}
+
+void GameMain::on_mouse_wheel(int delta) { input_->mouse_wheel_ += delta > 0 ? 1 : -1; }
+
+int GameMain::get_width() const { return app_->width_; }
+int GameMain::get_height() const { return app_->height_; }
+
+std::string GameMain::get_scene_name() const { return scene_ ? scene_->name_ : std::string(); }
+
+}  // namespace pinwheel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "app/FrameTimer.h"
+
+class App;
+class Direct3D9;
+class DirectInput;
+class Input;
+
+namespace game {
+class Config;
+}
+
+namespace pinwheel {
+
+class Scene;
+class SoundManager;
+class GridDataManager;
+class GridObject;
+class ActiveObject;
+
+// The spine of the program: owns every device and manager, runs one frame
+// whenever one is due, and switches scenes by name at the end of a frame.
+class GameMain {
+public:
+    static GameMain* get_instance();
+    ~GameMain();
+
+    GameMain(const GameMain&) = delete;
+    GameMain& operator=(const GameMain&) = delete;
+
+    // Runs one frame if one is due; false when none was.
+    bool update();
+    void on_function_key(int n);
+    void on_mouse_wheel(int delta);
+
+    int get_width() const;
+    int get_height() const;
+    // The current scene's name ("" during a switch), for the autoplay harness.
+    std::string get_scene_name() const;
+
+    App* app_ = nullptr;
+    Direct3D9* direct_3d_ = nullptr;
+    DirectInput* direct_input_ = nullptr;
+    Input* input_ = nullptr;
+    SoundManager* sound_manager_ = nullptr;
+    GridDataManager* grid_data_manager_ = nullptr;
+    std::set<GridObject*>* grid_object_set_ = nullptr;
+    std::set<ActiveObject*>* active_object_set_ = nullptr;
+    game::Config* config_ = nullptr;
+    game::Config* save_data_ = nullptr;
+    FrameTimer main_timer_;
+    Scene* scene_ = nullptr;
+    std::string stage_name_;
+    bool display_fps_ = false;
+
+private:
+    GameMain();
+    void switch_scene(const std::string& next_scene);
+};
+
+}  // namespace pinwheel

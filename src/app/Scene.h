@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+class Direct3D9;
+class Input;
+
+namespace game {
+class Config;
+}
+
+namespace pinwheel {
+
+class GameMain;
+class SoundManager;
+class GridDataManager;
+class GridObject;
+class ActiveObject;
+
+// A screen of the game. A scene never creates another: it writes the name of
+// the scene it wants next into next_scene_, and GameMain switches at the end
+// of the frame.
+class Scene {
+public:
+    explicit Scene(GameMain* game_main) : game_main_(game_main) {}
+    virtual ~Scene() = default;
+
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    virtual void update() = 0;
+    // Draws one frame into the back buffer; true when it should be presented.
+    virtual bool render() = 0;
+    // Whether the cursor is confined to the window while this scene runs.
+    virtual bool is_clip_cursor() const { return false; }
+
+    Direct3D9* get_direct_3d() const;
+    GridDataManager* get_grid_data_manager() const;
+    std::set<GridObject*>& get_grid_object_set() const;
+    std::set<ActiveObject*>& get_active_object_set() const;
+    SoundManager* get_sound_manager() const;
+    Input* get_input() const;
+    game::Config* get_config() const;
+    game::Config* get_save_data() const;
+    int get_width() const;
+    int get_height() const;
+    std::string& get_stage_name() const;
+    std::uint32_t get_time() const;
+
+    GameMain* game_main_;
+    std::string name_;
+    std::string next_scene_;
+    std::string stage_name_;
+};
+
+}  // namespace pinwheel

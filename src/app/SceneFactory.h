@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace pinwheel {
+
+class GameMain;
+class Scene;
+
+// The scene table: a new scene for a requested name. Any other name throws
+// common::exception<std::string> ("GameMain", 221, "worng next_scene : " + name).
+Scene* create_scene(GameMain* game_main, const std::string& name);
+
+}  // namespace pinwheel

@@ -1,0 +1,46 @@
+// The program's entry point and the one place every failure is reported:
+// an error log, a message box and exit code -1.
+
+#include <ctime>
+#include <string>
+
+#include "app/App.h"
+#include "app/ErrorReport.h"
+#include "app/Exception.h"
+#include "app/GameMain.h"
+#include "platform/dxerr.h"
+#include "platform/win32.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command) {
+    const char* file = "";
+    int line = 0;
+    std::string message;
+    try {
+        App* app = App::get_instance();
+        if (!app->create_window(instance, show_command)) return 0;
+        pinwheel::GameMain::get_instance();
+        return app->run_message_loop();
+    } catch (const common::exception<long>& e) {
+        file = e.file_;
+        line = e.line_;
+        HRESULT hr = static_cast<HRESULT>(e.value_);
+        message = std::string(DXGetErrorString(hr)) + " : " + DXGetErrorDescription(hr);
+    } catch (const common::exception<std::string>& e) {
+        file = e.file_;
+        line = e.line_;
+        message = e.value_;
+    } catch (...) {
+        MessageBoxA(App::get_instance()->window_, "Unknown Error", "ERROR", MB_OK);
+        return -1;
+    }
+
+    if (file && *file) {
+        std::string report = pinwheel::make_report_text(file, line, message);
+        std::time_t now = std::time(nullptr);
+        std::tm local_time{};
+        localtime_r(&now, &local_time);
+        pinwheel::append_error_log(pinwheel::make_error_log_name(local_time), report);
+        MessageBoxA(App::get_instance()->window_, report.c_str(), "ERROR", MB_OK);
+    }
+    return -1;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The seam the autoplay harness drives the real game through. Once enabled,
+// time is virtual (it moves only when the game sleeps, so every frame is
+// exactly 15 ms apart and nothing really waits), input comes from the script
+// instead of the devices, message boxes go to standard error, and the
+// single-instance lock is kept per working folder so several harness runs can
+// share a machine.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace platform::autoplay {
+
+constexpr DWORD frame_interval_ms = 15;
+constexpr DWORD virtual_clock_start_ms = 1000;
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    // Called once before every frame the game runs, while the message loop is
+    // idle; messages posted here are handled before that frame.
+    virtual void before_frame() = 0;
+};
+
+void enable(Driver* driver);
+bool enabled();
+
+// Virtual clock in milliseconds.
+DWORD now();
+
+// Scripted input. Keys and mouse buttons by virtual-key code (1 left, 2 right, 4 middle).
+void set_key(int virtual_key, bool down);
+void move_mouse(int dx, int dy);
+void set_cursor(int client_x, int client_y);
+void post_wheel(int notches);
+void close_window();
+
+}  // namespace platform::autoplay
+
+namespace platform {
+
+// The picture last presented, top row first, 8-bit RGBA.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// The graphics layer registers how to read the presented back buffer.
+using BackBufferReader = bool (*)(Picture& out);
+void set_back_buffer_reader(BackBufferReader reader);
+bool read_back_buffer(Picture& out);
+
+// Whether someone could click a dialog: a display exists and no harness runs.
+bool can_show_dialogs();
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+
+// Whole-file writes that never leave a half-written file behind.
+
+#include <string>
+
+namespace platform {
+
+// Writes `content` to a temporary file beside `path`, flushes it to disk and
+// renames it over `path`. On any failure `path` keeps its previous contents
+// and false is returned; the temporary file is removed.
+bool write_file_atomically(const std::string& path, const std::string& content);
+
+}  // namespace platform

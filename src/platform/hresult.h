@@ -1,0 +1,108 @@
+#pragma once
+
+// Result codes of the platform interfaces the game can meet: the generic COM
+// codes and those of Direct3D 9, D3DX 9, DirectSound 8 and DirectInput 8.
+// Values are the Windows ones, so a code logged here reads the same there.
+
+#include "platform/win32.h"
+
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
+constexpr HRESULT make_hresult(std::uint32_t value) { return static_cast<HRESULT>(value); }
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_NOTIMPL = make_hresult(0x80004001);
+constexpr HRESULT E_NOINTERFACE = make_hresult(0x80004002);
+constexpr HRESULT E_POINTER = make_hresult(0x80004003);
+constexpr HRESULT E_FAIL = make_hresult(0x80004005);
+constexpr HRESULT E_ACCESSDENIED = make_hresult(0x80070005);
+constexpr HRESULT E_OUTOFMEMORY = make_hresult(0x8007000E);
+constexpr HRESULT E_INVALIDARG = make_hresult(0x80070057);
+constexpr HRESULT CLASS_E_NOAGGREGATION = make_hresult(0x80040110);
+constexpr HRESULT REGDB_E_CLASSNOTREG = make_hresult(0x80040154);
+
+// Direct3D 9.
+constexpr HRESULT D3D_OK = S_OK;
+constexpr HRESULT D3DOK_NOAUTOGEN = make_hresult(0x0876086F);
+constexpr HRESULT D3DERR_WRONGTEXTUREFORMAT = make_hresult(0x88760818);
+constexpr HRESULT D3DERR_UNSUPPORTEDCOLOROPERATION = make_hresult(0x88760819);
+constexpr HRESULT D3DERR_UNSUPPORTEDCOLORARG = make_hresult(0x8876081A);
+constexpr HRESULT D3DERR_UNSUPPORTEDALPHAOPERATION = make_hresult(0x8876081B);
+constexpr HRESULT D3DERR_UNSUPPORTEDALPHAARG = make_hresult(0x8876081C);
+constexpr HRESULT D3DERR_TOOMANYOPERATIONS = make_hresult(0x8876081D);
+constexpr HRESULT D3DERR_CONFLICTINGTEXTUREFILTER = make_hresult(0x8876081E);
+constexpr HRESULT D3DERR_UNSUPPORTEDFACTORVALUE = make_hresult(0x8876081F);
+constexpr HRESULT D3DERR_CONFLICTINGRENDERSTATE = make_hresult(0x88760822);
+constexpr HRESULT D3DERR_UNSUPPORTEDTEXTUREFILTER = make_hresult(0x88760823);
+constexpr HRESULT D3DERR_CONFLICTINGTEXTUREPALETTE = make_hresult(0x88760826);
+constexpr HRESULT D3DERR_DRIVERINTERNALERROR = make_hresult(0x88760827);
+constexpr HRESULT D3DERR_NOTFOUND = make_hresult(0x88760866);
+constexpr HRESULT D3DERR_MOREDATA = make_hresult(0x88760867);
+constexpr HRESULT D3DERR_DEVICELOST = make_hresult(0x88760868);
+constexpr HRESULT D3DERR_DEVICENOTRESET = make_hresult(0x88760869);
+constexpr HRESULT D3DERR_NOTAVAILABLE = make_hresult(0x8876086A);
+constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = make_hresult(0x8876017C);
+constexpr HRESULT D3DERR_INVALIDDEVICE = make_hresult(0x8876086B);
+constexpr HRESULT D3DERR_INVALIDCALL = make_hresult(0x8876086C);
+constexpr HRESULT D3DERR_DRIVERINVALIDCALL = make_hresult(0x8876086D);
+constexpr HRESULT D3DERR_WASSTILLDRAWING = make_hresult(0x8876021C);
+constexpr HRESULT D3DERR_DEVICEREMOVED = make_hresult(0x88760870);
+
+// D3DX 9.
+constexpr HRESULT D3DXERR_CANNOTMODIFYINDEXBUFFER = make_hresult(0x88760B54);
+constexpr HRESULT D3DXERR_INVALIDMESH = make_hresult(0x88760B55);
+constexpr HRESULT D3DXERR_CANNOTATTRSORT = make_hresult(0x88760B56);
+constexpr HRESULT D3DXERR_SKINNINGNOTSUPPORTED = make_hresult(0x88760B57);
+constexpr HRESULT D3DXERR_TOOMANYINFLUENCES = make_hresult(0x88760B58);
+constexpr HRESULT D3DXERR_INVALIDDATA = make_hresult(0x88760B59);
+constexpr HRESULT D3DXERR_LOADEDMESHASNODATA = make_hresult(0x88760B5A);
+constexpr HRESULT D3DXERR_DUPLICATENAMEDFRAGMENT = make_hresult(0x88760B5B);
+constexpr HRESULT D3DXERR_CANNOTREMOVELASTITEM = make_hresult(0x88760B5C);
+
+// DirectSound 8.
+constexpr HRESULT DS_OK = S_OK;
+constexpr HRESULT DSERR_ALLOCATED = make_hresult(0x8878000A);
+constexpr HRESULT DSERR_CONTROLUNAVAIL = make_hresult(0x8878001E);
+constexpr HRESULT DSERR_INVALIDPARAM = E_INVALIDARG;
+constexpr HRESULT DSERR_INVALIDCALL = make_hresult(0x88780032);
+constexpr HRESULT DSERR_GENERIC = E_FAIL;
+constexpr HRESULT DSERR_PRIOLEVELNEEDED = make_hresult(0x88780046);
+constexpr HRESULT DSERR_OUTOFMEMORY = E_OUTOFMEMORY;
+constexpr HRESULT DSERR_BADFORMAT = make_hresult(0x88780064);
+constexpr HRESULT DSERR_UNSUPPORTED = E_NOTIMPL;
+constexpr HRESULT DSERR_NODRIVER = make_hresult(0x88780078);
+constexpr HRESULT DSERR_ALREADYINITIALIZED = make_hresult(0x88780082);
+constexpr HRESULT DSERR_NOAGGREGATION = CLASS_E_NOAGGREGATION;
+constexpr HRESULT DSERR_BUFFERLOST = make_hresult(0x88780096);
+constexpr HRESULT DSERR_OTHERAPPHASPRIO = make_hresult(0x887800A0);
+constexpr HRESULT DSERR_UNINITIALIZED = make_hresult(0x887800AA);
+constexpr HRESULT DSERR_NOINTERFACE = E_NOINTERFACE;
+constexpr HRESULT DSERR_ACCESSDENIED = E_ACCESSDENIED;
+constexpr HRESULT DSERR_BUFFERTOOSMALL = make_hresult(0x887800B4);
+constexpr HRESULT DSERR_DS8_REQUIRED = make_hresult(0x887800BE);
+constexpr HRESULT DSERR_SENDLOOP = make_hresult(0x887800C8);
+constexpr HRESULT DSERR_BADSENDBUFFERGUID = make_hresult(0x887800D2);
+constexpr HRESULT DSERR_FXUNAVAILABLE = make_hresult(0x887800DC);
+constexpr HRESULT DSERR_OBJECTNOTFOUND = make_hresult(0x88781161);
+
+// DirectInput 8.
+constexpr HRESULT DI_OK = S_OK;
+constexpr HRESULT DI_NOTATTACHED = S_FALSE;
+constexpr HRESULT DIERR_OLDDIRECTINPUTVERSION = make_hresult(0x8007047E);
+constexpr HRESULT DIERR_BETADIRECTINPUTVERSION = make_hresult(0x80070481);
+constexpr HRESULT DIERR_BADDRIVERVER = make_hresult(0x80070077);
+constexpr HRESULT DIERR_DEVICENOTREG = REGDB_E_CLASSNOTREG;
+constexpr HRESULT DIERR_NOTFOUND = make_hresult(0x80070002);
+constexpr HRESULT DIERR_INVALIDPARAM = E_INVALIDARG;
+constexpr HRESULT DIERR_NOINTERFACE = E_NOINTERFACE;
+constexpr HRESULT DIERR_GENERIC = E_FAIL;
+constexpr HRESULT DIERR_OUTOFMEMORY = E_OUTOFMEMORY;
+constexpr HRESULT DIERR_UNSUPPORTED = E_NOTIMPL;
+constexpr HRESULT DIERR_NOTINITIALIZED = make_hresult(0x80070015);
+constexpr HRESULT DIERR_ALREADYINITIALIZED = make_hresult(0x800704DF);
+constexpr HRESULT DIERR_INPUTLOST = make_hresult(0x8007001E);
+constexpr HRESULT DIERR_ACQUIRED = make_hresult(0x800700AA);
+constexpr HRESULT DIERR_NOTACQUIRED = make_hresult(0x8007000C);
+constexpr HRESULT DIERR_OTHERAPPHASPRIO = E_ACCESSDENIED;

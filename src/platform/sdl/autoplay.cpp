@@ -1,0 +1,100 @@
+// The harness's side of the platform: the virtual clock, the scripted input
+// and the call before each frame.
+
+#include "platform/autoplay.h"
+
+#include <array>
+
+#include "platform/sdl/host.h"
+#include "platform/sdl/scripted_input.h"
+
+namespace {
+
+platform::autoplay::Driver* driver = nullptr;
+DWORD virtual_now = platform::autoplay::virtual_clock_start_ms;
+DWORD last_frame_call = 0;
+bool called_before = false;
+
+std::array<bool, 256> keys{};
+POINT cursor{0, 0};
+int motion_x = 0;
+int motion_y = 0;
+int wheel = 0;
+
+platform::BackBufferReader back_buffer_reader = nullptr;
+
+}  // namespace
+
+namespace platform::autoplay {
+
+void enable(Driver* new_driver) { driver = new_driver; }
+bool enabled() { return driver != nullptr; }
+DWORD now() { return virtual_now; }
+
+void set_key(int virtual_key, bool down) {
+    if (virtual_key <= 0 || virtual_key >= 256 || keys[virtual_key] == down) return;
+    keys[virtual_key] = down;
+    bool mouse_button = virtual_key == VK_LBUTTON || virtual_key == VK_RBUTTON || virtual_key == VK_MBUTTON;
+    if (HWND window = sdl::main_window(); window && !mouse_button) {
+        sdl::post(window, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtual_key), 1);
+    }
+}
+
+void move_mouse(int dx, int dy) {
+    motion_x += dx;
+    motion_y += dy;
+}
+
+void set_cursor(int client_x, int client_y) { cursor = POINT{client_x, client_y}; }
+
+void post_wheel(int notches) {
+    HWND window = sdl::main_window();
+    wheel += notches;
+    int count = notches < 0 ? -notches : notches;
+    for (int i = 0; window && i < count; ++i) {
+        int delta = notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+        sdl::post(window, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(delta)) << 16, 0);
+    }
+}
+
+void close_window() {
+    if (HWND window = sdl::main_window()) sdl::post(window, WM_CLOSE, 0, 0);
+}
+
+}  // namespace platform::autoplay
+
+namespace platform::scripted {
+
+bool is_key_down(int virtual_key) { return virtual_key > 0 && virtual_key < 256 && keys[virtual_key]; }
+
+POINT cursor_client() { return cursor; }
+
+void take_mouse_motion(int& dx, int& dy, int& notches) {
+    dx = motion_x;
+    dy = motion_y;
+    notches = wheel;
+    motion_x = motion_y = wheel = 0;
+}
+
+void advance_clock(DWORD milliseconds) { virtual_now += milliseconds; }
+
+// The message loop polls here whenever it looks for messages. A frame runs
+// every 15 virtual milliseconds, right after the poll that finds the queue
+// empty, so the driver is called once per frame interval, before the frame.
+void on_idle() {
+    if (!driver) return;
+    if (called_before && virtual_now - last_frame_call < autoplay::frame_interval_ms) return;
+    called_before = true;
+    last_frame_call = virtual_now;
+    driver->before_frame();
+}
+
+}  // namespace platform::scripted
+
+namespace platform {
+
+void set_back_buffer_reader(BackBufferReader reader) { back_buffer_reader = reader; }
+
+bool read_back_buffer(Picture& out) { return back_buffer_reader && back_buffer_reader(out); }
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+// The DirectInput 8 system mouse: relative motion since the previous read.
+
+#include "platform/dinput.h"
+
+#include <cstring>
+
+#include "platform/autoplay.h"
+#include "platform/sdl/host.h"
+#include "platform/sdl/scripted_input.h"
+
+const GUID IID_IDirectInput8A = {0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
+const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const DIDATAFORMAT c_dfDIMouse = {24, 16, 2, sizeof(DIMOUSESTATE), 7, nullptr};
+
+namespace {
+
+class Mouse final : public IDirectInputDevice8A {
+public:
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT SetDataFormat(const DIDATAFORMAT* format) override {
+        if (!format || format->dwDataSize != sizeof(DIMOUSESTATE)) return DIERR_INVALIDPARAM;
+        format_set_ = true;
+        return DI_OK;
+    }
+    HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
+        if (!window) return DIERR_INVALIDPARAM;
+        bool exclusive = (flags & DISCL_EXCLUSIVE) != 0, shared = (flags & DISCL_NONEXCLUSIVE) != 0;
+        if (exclusive == shared) return DIERR_INVALIDPARAM;
+        return DI_OK;
+    }
+    HRESULT SetProperty(DIPROPERTY_ID property, const DIPROPHEADER* header) override {
+        if (!header) return DIERR_INVALIDPARAM;
+        if (property == DIPROP_AXISMODE) {
+            // Only relative motion is offered.
+            auto* value = reinterpret_cast<const DIPROPDWORD*>(header);
+            return value->dwData == DIPROPAXISMODE_REL ? DI_OK : DIERR_UNSUPPORTED;
+        }
+        return DI_OK;
+    }
+    HRESULT Acquire() override {
+        if (!format_set_) return DIERR_INVALIDPARAM;
+        if (!acquired_) {
+            acquired_ = true;
+            // Motion from before the acquisition is not reported.
+            discard_motion();
+        }
+        return DI_OK;
+    }
+    HRESULT Unacquire() override {
+        if (!acquired_) return DI_NOTATTACHED;
+        acquired_ = false;
+        return DI_OK;
+    }
+    HRESULT GetDeviceState(DWORD size, void* data) override {
+        if (!data || size != sizeof(DIMOUSESTATE)) return DIERR_INVALIDPARAM;
+        if (!acquired_) return DIERR_NOTACQUIRED;
+        DIMOUSESTATE state{};
+        int dx = 0, dy = 0, wheel = 0;
+        if (platform::autoplay::enabled()) {
+            platform::scripted::take_mouse_motion(dx, dy, wheel);
+        } else {
+            platform::sdl::MouseMotion motion = platform::sdl::take_mouse_motion();
+            dx = motion.dx;
+            dy = motion.dy;
+            wheel = motion.wheel;
+        }
+        state.lX = dx;
+        state.lY = dy;
+        state.lZ = wheel * WHEEL_DELTA;
+        const int buttons[4] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, 0};
+        for (int i = 0; i < 3; ++i) {
+            state.rgbButtons[i] = (GetAsyncKeyState(buttons[i]) & 0x8000) ? 0x80 : 0;
+        }
+        std::memcpy(data, &state, sizeof state);
+        return DI_OK;
+    }
+
+private:
+    static void discard_motion() {
+        if (platform::autoplay::enabled()) return;
+        platform::sdl::take_mouse_motion();
+    }
+
+    ULONG references_ = 1;
+    bool format_set_ = false;
+    bool acquired_ = false;
+};
+
+class DirectInputObject final : public IDirectInput8A {
+public:
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT CreateDevice(REFGUID device, IDirectInputDevice8A** out, void* outer) override {
+        if (!out) return DIERR_INVALIDPARAM;
+        *out = nullptr;
+        if (outer) return DIERR_NOINTERFACE;
+        if (!(device == GUID_SysMouse)) return DIERR_DEVICENOTREG;
+        *out = new Mouse;
+        return DI_OK;
+    }
+
+private:
+    ULONG references_ = 1;
+};
+
+}  // namespace
+
+HRESULT WINAPI DirectInput8Create(HINSTANCE, DWORD version, REFIID interface_id, void** out, void* outer) {
+    if (!out) return DIERR_INVALIDPARAM;
+    *out = nullptr;
+    if (version < DIRECTINPUT_VERSION) return DIERR_OLDDIRECTINPUTVERSION;
+    if (version > DIRECTINPUT_VERSION) return DIERR_BETADIRECTINPUTVERSION;
+    if (!(interface_id == IID_IDirectInput8A)) return DIERR_NOINTERFACE;
+    if (outer) return DIERR_NOINTERFACE;
+    *out = static_cast<IDirectInput8A*>(new DirectInputObject);
+    return DI_OK;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// Internal to the platform layer: the SDL side of our Win32 stand-in. The
+// window records, the message queue, the translation of SDL events into
+// window messages and the real mouse motion that DirectInput reads.
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/win32.h"
+
+// The record behind a window handle.
+struct HWND__ {
+    SDL_Window* sdl = nullptr;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    bool destroyed = false;
+    bool track_leave = false;   // a TME_LEAVE request is pending
+    bool mouse_inside = false;
+};
+
+namespace platform::sdl {
+
+// Starts SDL's video, event and joystick parts once. False (with a message on
+// standard error) when there is no display to open a window on.
+bool ensure_video();
+
+// The one game window (null before it is created). The graphics layer draws into it.
+HWND main_window();
+SDL_Window* sdl_window(HWND window);
+HWND window_from_id(Uint32 window_id);
+void register_window(HWND window);
+
+// The message queue.
+void post(HWND window, UINT message, WPARAM w, LPARAM l);
+bool pop(MSG& out);
+// Moves waiting SDL events into the queue as window messages.
+void pump_events();
+
+// Relative motion and wheel notches of the real mouse since the last take.
+struct MouseMotion {
+    int dx = 0;
+    int dy = 0;
+    int wheel = 0;
+};
+MouseMotion take_mouse_motion();
+
+// Virtual-key codes to and from SDL keys.
+int virtual_key_from_sdl(SDL_Keycode key);
+bool is_real_key_down(int virtual_key);
+
+// Cursor shape and display counter applied to SDL.
+void apply_cursor_visibility();
+
+}  // namespace platform::sdl

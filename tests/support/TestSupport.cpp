@@ -1,0 +1,81 @@
+#include "support/TestSupport.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace test_support {
+
+TempFolder::TempFolder() {
+    std::random_device random;
+    auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = base / ("pinwheel-test-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+TempFolder::~TempFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+void TempFolder::write(const std::string& name, const std::string& content) const {
+    auto file_path = path_ / name;
+    std::filesystem::create_directories(file_path.parent_path());
+    std::ofstream file(file_path, std::ios::binary);
+    file << content;
+}
+
+std::string TempFolder::read(const std::string& name) const { return read_file(path_ / name); }
+
+bool TempFolder::exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+void TempFolder::prepare_game_folder() const {
+    std::filesystem::create_directories(path_ / "save");
+    std::filesystem::create_directories(path_ / "log");
+    std::filesystem::create_directory_symlink(std::filesystem::path(PINWHEEL_SOURCE_DIR) / "media", path_ / "media");
+}
+
+RunResult run_in(const std::filesystem::path& folder, const std::string& command) {
+    std::string full = "cd '" + folder.string() + "' && " + command + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(full.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), got);
+    int status = pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+RunResult run_autoplay(const TempFolder& folder, const std::string& script) {
+    folder.write("autoplay.script", script);
+    return run_in(folder.path(), std::string("'") + PINWHEEL_AUTOPLAY + "' autoplay.script");
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool has_display() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+}  // namespace test_support

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace test_support {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+    // Writes a file below the folder (creating its parent folders).
+    void write(const std::string& name, const std::string& content) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    // The folders a game run expects: save/ and log/, and media/ linked to the
+    // source tree's media.
+    void prepare_game_folder() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    int exit_code = -1;
+    std::string output;  // standard output and standard error together
+};
+
+// Runs a command in `folder` and waits for it.
+RunResult run_in(const std::filesystem::path& folder, const std::string& command);
+// Runs pinwheel-autoplay with a script in `folder`.
+RunResult run_autoplay(const TempFolder& folder, const std::string& script);
+
+std::string read_file(const std::filesystem::path& path);
+// True when a display is there for drawing tests.
+bool has_display();
+
+}  // namespace test_support

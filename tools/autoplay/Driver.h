@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Script.h"
+#include "platform/autoplay.h"
+
+namespace autoplay {
+
+// Plays a script into the running game, one step before each frame.
+class Driver : public platform::autoplay::Driver {
+public:
+    explicit Driver(std::vector<Command> commands) : commands_(std::move(commands)) {}
+
+    void before_frame() override;
+
+    // Empty unless an expectation failed or a step could not be carried out.
+    const std::string& failure() const { return failure_; }
+
+private:
+    // Runs commands until one lets frames pass; false when the script stopped.
+    void run_commands();
+    void fail(const Command& command, const std::string& why);
+    void finish();
+    bool take_shot(const Command& command);
+
+    std::vector<Command> commands_;
+    size_t next_ = 0;
+    int frames_to_skip_ = 0;
+    int button_to_release_ = 0;
+    const Command* waiting_until_ = nullptr;
+    int frames_waited_ = 0;
+    bool finished_ = false;
+    std::string failure_;
+};
+
+}  // namespace autoplay

@@ -1,0 +1,145 @@
+#include "Script.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/win32.h"
+
+namespace autoplay {
+namespace {
+
+[[noreturn]] void bad_line(int line, const std::string& why) {
+    throw std::runtime_error("script line " + std::to_string(line) + ": " + why);
+}
+
+int read_int(std::istringstream& words, int line, const char* what) {
+    std::string word;
+    if (!(words >> word)) bad_line(line, std::string("missing ") + what);
+    try {
+        size_t used = 0;
+        int value = std::stoi(word, &used);
+        if (used != word.size()) throw std::invalid_argument(word);
+        return value;
+    } catch (const std::exception&) {
+        bad_line(line, std::string("bad ") + what + " \"" + word + "\"");
+    }
+}
+
+std::string read_word(std::istringstream& words, int line, const char* what) {
+    std::string word;
+    if (!(words >> word)) bad_line(line, std::string("missing ") + what);
+    return word;
+}
+
+bool read_direction(std::istringstream& words, int line) {
+    std::string word = read_word(words, line, "down or up");
+    if (word == "down") return true;
+    if (word == "up") return false;
+    bad_line(line, "expected down or up, not \"" + word + "\"");
+}
+
+int button_key(const std::string& name, int line) {
+    if (name == "left") return VK_LBUTTON;
+    if (name == "right") return VK_RBUTTON;
+    if (name == "middle") return VK_MBUTTON;
+    bad_line(line, "unknown button \"" + name + "\"");
+}
+
+Command parse_line(const std::string& verb, std::istringstream& words, int line) {
+    Command command;
+    command.line = line;
+    if (verb == "frames") {
+        command.kind = Command::Kind::frames;
+        command.a = read_int(words, line, "frame count");
+        if (command.a < 0) bad_line(line, "negative frame count");
+    } else if (verb == "key") {
+        command.kind = Command::Kind::key;
+        std::string name = read_word(words, line, "key name");
+        command.virtual_key = virtual_key_from_name(name);
+        if (!command.virtual_key) bad_line(line, "unknown key \"" + name + "\"");
+        command.down = read_direction(words, line);
+    } else if (verb == "button") {
+        command.kind = Command::Kind::key;
+        command.virtual_key = button_key(read_word(words, line, "button"), line);
+        command.down = read_direction(words, line);
+    } else if (verb == "click") {
+        command.kind = Command::Kind::click;
+        std::string name = read_word(words, line, "button");
+        if (name == "middle") bad_line(line, "click takes left or right");
+        command.virtual_key = button_key(name, line);
+    } else if (verb == "move" || verb == "cursor") {
+        command.kind = verb == "move" ? Command::Kind::move : Command::Kind::cursor;
+        command.a = read_int(words, line, "x");
+        command.b = read_int(words, line, "y");
+    } else if (verb == "wheel") {
+        command.kind = Command::Kind::wheel;
+        command.a = read_int(words, line, "notches");
+    } else if (verb == "shot") {
+        command.kind = Command::Kind::shot;
+        command.text = read_word(words, line, "file name");
+    } else if (verb == "expect" || verb == "until") {
+        command.kind = verb == "expect" ? Command::Kind::expect_scene : Command::Kind::until_scene;
+        std::string what = read_word(words, line, "\"scene\"");
+        if (what != "scene") bad_line(line, verb + " takes \"scene\", not \"" + what + "\"");
+        command.text = read_word(words, line, "scene name");
+        if (command.kind == Command::Kind::until_scene) {
+            command.a = read_int(words, line, "frame limit");
+            if (command.a < 0) bad_line(line, "negative frame limit");
+        }
+    } else if (verb == "quit") {
+        command.kind = Command::Kind::quit;
+    } else {
+        bad_line(line, "unknown command \"" + verb + "\"");
+    }
+    std::string extra;
+    if (words >> extra) bad_line(line, "unexpected \"" + extra + "\"");
+    return command;
+}
+
+}  // namespace
+
+int virtual_key_from_name(const std::string& name) {
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
+        return name[0];
+    }
+    if (name == "ESCAPE") return VK_ESCAPE;
+    if (name == "SPACE") return VK_SPACE;
+    if (name == "ENTER") return VK_RETURN;
+    if (name.size() >= 2 && name[0] == 'F') {
+        try {
+            size_t used = 0;
+            int n = std::stoi(name.substr(1), &used);
+            if (used == name.size() - 1 && n >= 1 && n <= 24 && name[1] != '0') return VK_F1 + n - 1;
+        } catch (const std::exception&) {
+        }
+    }
+    return 0;
+}
+
+std::vector<Command> parse_script(const std::string& text) {
+    std::vector<Command> commands;
+    std::istringstream lines(text);
+    std::string raw;
+    int line = 0;
+    while (std::getline(lines, raw)) {
+        ++line;
+        size_t hash = raw.find('#');
+        if (hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::string verb;
+        if (!(words >> verb)) continue;
+        commands.push_back(parse_line(verb, words, line));
+    }
+    return commands;
+}
+
+std::vector<Command> load_script(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read script \"" + path + "\"");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse_script(text.str());
+}
+
+}  // namespace autoplay

@@ -1,0 +1,40 @@
+// pinwheel-autoplay: runs the real game in the current folder on a virtual
+// clock (every frame exactly 15 ms, nothing really waits), fed by a script.
+// Exit codes: 0 the script ran out or the game ended normally, 1 an
+// expectation failed, 2 the game reported a failure, 3 the script is bad.
+
+#include <cstdio>
+#include <exception>
+
+#include "Driver.h"
+#include "Script.h"
+#include "platform/win32.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pinwheel-autoplay SCRIPT\n");
+        return 3;
+    }
+    std::vector<autoplay::Command> commands;
+    try {
+        commands = autoplay::load_script(argv[1]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "autoplay: %s\n", error.what());
+        return 3;
+    }
+
+    static autoplay::Driver driver(std::move(commands));
+    platform::autoplay::enable(&driver);
+
+    static HINSTANCE__* const instance = reinterpret_cast<HINSTANCE__*>(static_cast<std::uintptr_t>(0x400000));
+    int result = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
+    if (!driver.failure().empty()) {
+        std::fprintf(stderr, "autoplay: %s\n", driver.failure().c_str());
+        return 1;
+    }
+    if (result != 0) {
+        std::fprintf(stderr, "autoplay: the game reported a failure (exit code %d)\n", result);
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Shared set-up of run.sh and test.sh: installs the Debian packages that are
+# missing, configures and builds, and prepares the media tree.
+set -euo pipefail
+
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="$top/build"
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri
+  libopenal-dev libopenal1 libvorbis-dev
+  libboost-dev libfreetype-dev libstb-dev libassimp-dev
+  libgtest-dev libbenchmark-dev
+  xvfb xauth
+  fonts-vlgothic
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+  "${as_root[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+# The media tree: everything the game reads below media/ that is generated
+# rather than kept in git is (re)made by the build's media target.
+if cmake --build "$build" --target help | grep -q '^media:'; then
+  cmake --build "$build" --target media
+fi
