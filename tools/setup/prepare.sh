@@ -38,3 +38,9 @@ cmake --build "$build" -j "$(nproc)"
 if cmake --build "$build" --target help | grep -q '^media:'; then
   cmake --build "$build" --target media
 fi
+
+# The game's font comes from a Debian font package that covers Japanese.
+font_source=/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf
+if [ ! -f "$top/media/font/uzura.ttf" ] || ! cmp -s "$font_source" "$top/media/font/uzura.ttf"; then
+  cp "$font_source" "$top/media/font/uzura.ttf"
+fi
