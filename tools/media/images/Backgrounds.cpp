@@ -75,6 +75,7 @@ Image title_picture() {
     Image image(2048, 1024);
     Random random(808);
     vertical_gradient(image, 0, 760, rgb(0x2F80ED), rgb(0xCDEBFF));
+    vertical_gradient(image, 760, 1024, rgb(0xCDEBFF), rgb(0xCDEBFF));
     // Sun with a glow.
     image.map([](int x, int y, const Color& c) {
         const float d = std::hypot(x - 1560.0f, y - 210.0f);

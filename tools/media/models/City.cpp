@@ -196,7 +196,7 @@ void ground_slab(MeshBuilder& m, int material, float texture_scale) {
 }
 
 // A tower of `height` units on the cells 0 … 7 of a 10 × 10 piece, with a
-// pavement in the rest and, near, a stair hut on the roof.
+// pavement in the rest and a stair hut on the roof.
 void make_building(const ModelFolder& out, const std::string& name, int height, int wall, int frame, int glass,
                    std::uint32_t seed) {
     out.picture(name + ".png", facade_picture(wall, frame, glass, seed));
@@ -213,10 +213,11 @@ void make_building(const ModelFolder& out, const std::string& name, int height, 
         const int cornice = m.material(scaled(rgb(frame), 0.9f));
         const int rim[6] = {cornice, cornice, cornice, cornice, cornice, cornice};
         m.box({-0.02f * unit, top - 0.4f * unit, -0.02f * unit}, {8.02f * unit, top, 8.02f * unit}, rim);
+        // The stair hut has cells of its own, so the far mesh keeps it too.
+        const int hut = m.material(scaled(rgb(wall), 0.85f));
+        const int hut_sides[6] = {hut, hut, -1, roof, hut, hut};
+        m.box({5 * unit, top, 5 * unit}, {7 * unit, top + 3 * unit, 7 * unit}, hut_sides, 2 * unit);
         if (level == 0) {
-            const int hut = m.material(scaled(rgb(wall), 0.85f));
-            const int hut_sides[6] = {hut, hut, -1, roof, hut, hut};
-            m.box({5 * unit, top, 5 * unit}, {7 * unit, top + 3 * unit, 7 * unit}, hut_sides, 2 * unit);
             m.box({5.6f * unit, top, 4.98f * unit}, {6.4f * unit, top + 2.2f * unit, 5.0f * unit}, m.material(rgb(0x5A4636)));
             // A water tank on legs.
             m.cylinder({2 * unit, top + 1.2f * unit, 2 * unit}, 0.9f * unit, 1.6f * unit, 12, m.material(rgb(0x9AA5B1)),

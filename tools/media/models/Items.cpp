@@ -174,6 +174,8 @@ MeshBuilder rocket() {
 
 MeshBuilder medal() {
     MeshBuilder m;
+    // Built round a centre 1 unit up, then lowered so the rim touches the feet.
+    m.transform = translation({0, -0.27f, 0});
     const int rim = m.material(rgb(0xD99A1E));
     const int face = m.material(rgb(0xFFD34D));
     const int star = m.material(rgb(0xFFF4B8));

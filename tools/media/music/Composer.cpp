@@ -91,7 +91,7 @@ std::vector<Note> MelodyWriter::phrase(double beat, const Chord& first, const Ch
 }
 
 Song::Song(double bpm, double seconds, bool looping, int channels)
-    : bpm_(bpm), mix_(music_rate, channels, seconds, looping), random_(static_cast<std::uint64_t>(bpm * 1000)) {}
+    : bpm_(bpm), lead_in_(looping ? 0.05 : 0.0), mix_(music_rate, channels, seconds, looping), random_(static_cast<std::uint64_t>(bpm * 1000)) {}
 
 void Song::note(Samples (*instrument)(int, int, double), int pitch, double beat, double beats, float gain, float pan) {
     play(instrument(music_rate, pitch, seconds_at(beats)), beat, gain, pan);

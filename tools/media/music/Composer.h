@@ -54,7 +54,9 @@ private:
 class Song {
 public:
     Song(double bpm, double seconds, bool looping, int channels = 2);
-    double seconds_at(double beat) const { return beat * 60.0 / bpm_; }
+    // A looping piece starts a moment before its first beat, so the seam
+    // falls in the ringing of the last bar rather than on a drum hit.
+    double seconds_at(double beat) const { return beat * 60.0 / bpm_ + lead_in_; }
     void play(const Samples& sound, double beat, float gain, float pan = 0) { mix_.add(sound, seconds_at(beat), gain, pan); }
     // An instrument note: instrument(rate, pitch, held seconds).
     void note(Samples (*instrument)(int, int, double), int pitch, double beat, double beats, float gain, float pan = 0);
@@ -66,6 +68,7 @@ public:
 
 private:
     double bpm_;
+    double lead_in_;
     Mix mix_;
     Random random_;
 };
