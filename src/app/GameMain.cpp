@@ -9,6 +9,9 @@
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
 #include "platform/mmsystem.h"
+#include "play/ActiveObject.h"
+#include "world/GridDataManager.h"
+#include "world/GridObject.h"
 
 namespace pinwheel {
 
@@ -60,6 +63,7 @@ GameMain::GameMain() {
     (void)mute;
     (void)volume;
 
+    grid_data_manager_ = new GridDataManager;
     grid_object_set_ = new std::set<GridObject*>;
     active_object_set_ = new std::set<ActiveObject*>;
 
@@ -77,7 +81,10 @@ GameMain::~GameMain() {
     delete scene_;
     delete input_;
     delete direct_input_;
+    delete grid_data_manager_;
+    for (GridObject* grid_object : *grid_object_set_) delete grid_object;
     delete grid_object_set_;
+    for (ActiveObject* active_object : *active_object_set_) delete active_object;
     delete active_object_set_;
     delete config_;
     delete save_data_;
