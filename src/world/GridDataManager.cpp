@@ -2,6 +2,7 @@
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,7 @@ constexpr const char* object_folder = "media/object/";
 // absolute path, a drive letter or a ".." part, with either separator.
 bool leaves_object_folder(const std::string& name) {
     if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return true;
-    if (name.find(':') != std::string::npos) return true;
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') return true;
     std::vector<std::string> parts;
     boost::algorithm::split(parts, name, boost::algorithm::is_any_of("\\/"));
     for (const std::string& part : parts) {
