@@ -50,6 +50,11 @@ public:
         if (!slot) slot = std::make_unique<FakeSound>(this, name);
         return slot.get();
     }
+    // Forgets what was played; every sound is silent again.
+    void reset() {
+        sounds.clear();
+        log.clear();
+    }
     int plays(const std::string& name) const {
         int count = 0;
         for (const std::string& entry : log) count += entry == "play " + name;
