@@ -10,6 +10,7 @@
 #include "app/SceneFactory.h"
 #include "platform/mmsystem.h"
 #include "play/ActiveObject.h"
+#include "sound/SoundManager.h"
 #include "world/GridDataManager.h"
 #include "world/GridObject.h"
 
@@ -64,6 +65,8 @@ GameMain::GameMain() {
     (void)volume;
 
     grid_data_manager_ = new GridDataManager;
+    // Moving objects play their sounds through the game's sound manager.
+    ActiveObject::set_sound_manager(sound_manager_);
     grid_object_set_ = new std::set<GridObject*>;
     active_object_set_ = new std::set<ActiveObject*>;
 
@@ -74,6 +77,7 @@ GameMain::GameMain() {
 }
 
 GameMain::~GameMain() {
+    ActiveObject::set_sound_manager(nullptr);
     config_->set<int>("audio.mute", 0);
     config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
     config_->save(config_path);
