@@ -219,6 +219,14 @@ TEST_F(PlayerTest, ARocketIntoAWallEndsAndBouncesBack) {
     EXPECT_EQ(player_.action_mode_, Player::normal);
     EXPECT_FLOAT_EQ(player_.velocity_.x, 0.5f * -0.08f * 0.9f);  // then the ground damping
     EXPECT_EQ(sounds_.plays("collision-wall"), 1);
+
+    // The wall itself leaves -0.08 of the speed along z too.
+    player_.get_rocket();
+    player_.use_rocket(vector3(0.0f, 0.0f, 1.0f));
+    GridCell wall{50, 0};
+    player_.on_collision_z(wall);
+    EXPECT_FLOAT_EQ(player_.velocity_.z, 0.5f * -0.08f);
+    EXPECT_EQ(player_.action_mode_, Player::normal);
 }
 
 TEST_F(PlayerTest, ARocketFlightWarnsPast48AndEndsAt60) {
