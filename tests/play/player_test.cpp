@@ -31,12 +31,10 @@ protected:
     }
     void hold_jump(bool held) { input_.a_ = held ? 1u : 0u; }
     // A player standing at `y` whose last floor was `floor`, about to land on a cell of `height`.
-    GridCell& drop_onto(float floor, int height) {
+    void drop_onto(float floor, int height) {
         player_.last_floor_height_ = floor;
         player_.in_air_ = true;
-        GridCell& cell = stage_.get_cell(500, 500);
-        cell.height = static_cast<std::uint8_t>(height);
-        return cell;
+        stage_.get_cell(500, 500).height = static_cast<std::uint8_t>(height);
     }
 
     FakeSoundManager sounds_;
@@ -151,7 +149,7 @@ TEST_F(PlayerTest, AClimbAlongZUsesTheZHeadings) {
 
 TEST_F(PlayerTest, ALongDropKillsUnlessTheUmbrellaIsOpen) {
     land();
-    GridCell& floor = drop_onto(45.0f, 0);
+    drop_onto(45.0f, 0);
     player_.position_.y = 0.5f;
     player_.velocity_.y = -0.9f;
     player_.update();
@@ -171,7 +169,6 @@ TEST_F(PlayerTest, ALongDropKillsUnlessTheUmbrellaIsOpen) {
     EXPECT_EQ(player_.action_mode_, Player::normal);
     EXPECT_EQ(player_.get_item_count(1), 0);
     EXPECT_EQ(player_.selected_item_, -1);
-    (void)floor;
 }
 
 TEST_F(PlayerTest, ADropJustShortOfTheLimitIsSafe) {
