@@ -60,13 +60,13 @@ TEST_F(PlayerTest, BeforeTheFirstLandingWalkingDoesNothing) {
 TEST_F(PlayerTest, ASteadyWalkSettlesAtTenTimesThePush) {
     land();
     player_.stop_walking();
-    struct Stage {
-        int frames;         // walk until this frame
-        float per_frame;    // then the distance covered in one frame
+    struct Phase {
+        int frames;       // walk until this frame
+        float per_frame;  // then the distance covered in one frame
     };
-    const Stage stages[] = {{60, 0.01f}, {180, 0.05f}, {400, 0.1f}};
+    const Phase phases[] = {{60, 0.01f}, {180, 0.05f}, {400, 0.1f}};
     int frame = 0;
-    for (const Stage& s : stages) {
+    for (const Phase& s : phases) {
         float before = 0.0f;
         for (; frame < s.frames; ++frame) {
             before = player_.position_.z;
