@@ -9,6 +9,10 @@
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
 #include "platform/mmsystem.h"
+#include "play/ActiveObject.h"
+#include "sound/SoundManager.h"
+#include "world/GridDataManager.h"
+#include "world/GridObject.h"
 
 namespace pinwheel {
 
@@ -60,6 +64,9 @@ GameMain::GameMain() {
     (void)mute;
     (void)volume;
 
+    grid_data_manager_ = new GridDataManager;
+    // Moving objects play their sounds through the game's sound manager.
+    ActiveObject::set_sound_manager(sound_manager_);
     grid_object_set_ = new std::set<GridObject*>;
     active_object_set_ = new std::set<ActiveObject*>;
 
@@ -70,6 +77,7 @@ GameMain::GameMain() {
 }
 
 GameMain::~GameMain() {
+    ActiveObject::set_sound_manager(nullptr);
     config_->set<int>("audio.mute", 0);
     config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
     config_->save(config_path);
@@ -77,7 +85,10 @@ GameMain::~GameMain() {
     delete scene_;
     delete input_;
     delete direct_input_;
+    delete grid_data_manager_;
+    for (GridObject* grid_object : *grid_object_set_) delete grid_object;
     delete grid_object_set_;
+    for (ActiveObject* active_object : *active_object_set_) delete active_object;
     delete active_object_set_;
     delete config_;
     delete save_data_;
