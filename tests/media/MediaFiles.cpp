@@ -1,6 +1,7 @@
 #include "MediaFiles.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
@@ -8,6 +9,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include "MediaNames.h"
+#include "world/GridData.h"
 
 namespace media_test {
 
@@ -95,21 +97,16 @@ double Model::signed_volume() const {
 }
 
 GridData read_grid_data(const std::filesystem::path& file) {
+    // Read by the game's own loader, without a device: the mesh lines are
+    // checked and their file names kept.
     GridData data;
-    const auto lines = read_lines(file);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto& tokens = lines[i];
-        if (tokens.empty()) continue;
-        if (tokens[0] == "width" && tokens.size() > 1) data.width = std::stoi(tokens[1]);
-        else if (tokens[0] == "depth" && tokens.size() > 1) data.depth = std::stoi(tokens[1]);
-        else if (tokens[0] == "mesh" && tokens.size() > 2) data.meshes.push_back(tokens[2]);
-        else if (tokens[0] == "height") {
-            for (int row = 0; row < data.depth && i + 1 < lines.size(); ++row) {
-                ++i;
-                for (const std::string& value : lines[i]) data.highest = std::max(data.highest, std::stoi(value));
-            }
-        }
-    }
+    const std::unique_ptr<pinwheel::GridData> grid(pinwheel::GridData::load(file.string()));
+    data.width = grid->get_width();
+    data.depth = grid->get_depth();
+    for (int z = 0; z < data.depth; ++z)
+        for (int x = 0; x < data.width; ++x) data.highest = std::max<int>(data.highest, grid->get_cell(x, z).height);
+    for (int lod = 0; lod < 2; ++lod)
+        if (!grid->get_mesh_file(lod).empty()) data.meshes.push_back(grid->get_mesh_file(lod));
     return data;
 }
 
