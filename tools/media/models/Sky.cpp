@@ -49,9 +49,9 @@ Color sky_color(const SkyLook& look, Vec3 direction, std::uint32_t seed) {
     if (elevation > 0.0f && look.cloud_cover > 0) {
         // Clouds on a flat layer above: far ones crowd toward the horizon.
         const float scale = 1.0f / (elevation + 0.12f);
-        const double x = d.x * scale * 1.6, z = d.z * scale * 1.6;
+        const double x = d.x * scale * 0.7, z = d.z * scale * 0.7;
         const float n = static_cast<float>(fractal_noise(x, z, 0.5, 5, seed));
-        const float density = smoothstep(1.0f - look.cloud_cover * 0.62f, 1.05f - look.cloud_cover * 0.45f, n);
+        const float density = smoothstep(0.74f - look.cloud_cover * 0.3f, 0.86f - look.cloud_cover * 0.3f, n);
         const float shade = static_cast<float>(fractal_noise(x + 0.35, z - 0.25, 0.5, 4, seed));
         const Color cloud = mix(look.cloud, look.cloud_shade, smoothstep(0.45f, 0.75f, shade));
         c = mix(c, cloud, density * smoothstep(0.0f, 0.12f, elevation));
