@@ -50,38 +50,61 @@ void waiting_image(Image& image, const Font& font) {
     draw_text(image, font, "Now Loading", 675, 64, 30, rgb(0xFFFFFF), ink, 2, 0);
 }
 
+// A tick, drawn where a medal may cover it.
+void tick(Image& image, float cx, float cy, float size, const Color& color) {
+    image.draw_line(cx - size * 0.55f, cy, cx - size * 0.15f, cy + size * 0.4f, size * 0.28f, color);
+    image.draw_line(cx - size * 0.15f, cy + size * 0.4f, cx + size * 0.6f, cy - size * 0.45f, size * 0.28f, color);
+}
+
 void cleared_marks(Image& image, const Font& font) {
     // Four looks, one per card slot; each sits on a card's lower right corner.
-    {   // (256, 512, 384, 652): a round red stamp.
-        const float cx = 320, cy = 582;
-        image.fill_ring(cx, cy, 50, 60, rgb(0xE63946));
-        image.fill_ring(cx, cy, 40, 44, rgb(0xE63946));
-        image.fill_circle(cx, cy, 40, {1, 1, 1, 0.85f});
-        draw_text(image, font, "CLEAR", cx, cy, 30, rgb(0xE63946), rgb(0xFFFFFF), 2, 0);
+    // A medal mark (64 × 64) is drawn on the same centre, so each look keeps
+    // its middle for it, with a tick there for stages cleared without one.
+    {   // (256, 512, 384, 652): a round red stamp, the word across its foot.
+        const float cx = 320, cy = 578;
+        image.fill_circle(cx, cy, 60, {1, 1, 1, 0.9f});
+        image.fill_ring(cx, cy, 52, 60, rgb(0xE63946));
+        image.fill_ring(cx, cy, 36, 40, rgb(0xE63946));
+        tick(image, cx, cy, 36, rgb(0xE63946));
+        image.fill_round_rect(262, 612, 378, 646, 8, rgb(0xE63946));
+        draw_text(image, font, "CLEAR", cx, 629, 26, rgb(0xFFFFFF), rgb(0xE63946), 1, 0);
     }
-    {   // (384, 512, 544, 642): a yellow star burst.
-        const float cx = 464, cy = 577;
-        image.fill_star(cx, cy, 64, 46, 14, 0, ink);
-        image.fill_star(cx, cy, 58, 41, 14, 0, rgb(0xFFD23F));
-        draw_text(image, font, "CLEAR!", cx, cy, 30, rgb(0xE8333A), rgb(0xFFFFFF), 3, 0);
+    {   // (384, 512, 544, 642): a yellow star burst, the word on a banner below.
+        const float cx = 464, cy = 568;
+        image.fill_star(cx, cy, 56, 40, 14, 0, ink);
+        image.fill_star(cx, cy, 51, 36, 14, 0, rgb(0xFFD23F));
+        image.fill_circle(cx, cy, 33, rgb(0xFFF4B8));
+        tick(image, cx, cy, 34, rgb(0x3BB273));
+        image.fill_round_rect(392, 606, 536, 638, 10, ink);
+        image.fill_round_rect(395, 609, 533, 635, 8, rgb(0xE8333A));
+        draw_text(image, font, "CLEAR!", cx, 622, 24, rgb(0xFFFFFF), ink, 1, 0);
     }
-    {   // (576, 512, 720, 626): a green ribbon with a tick.
-        const float left = 578, right = 718, cy = 569;
-        image.fill_polygon({{left, cy - 22}, {left + 18, cy}, {left, cy + 22}, {left + 30, cy + 22}, {left + 30, cy - 22}},
-                           scaled(rgb(0x3BB273), 0.75f));
-        image.fill_polygon({{right, cy - 22}, {right - 18, cy}, {right, cy + 22}, {right - 30, cy + 22}, {right - 30, cy - 22}},
-                           scaled(rgb(0x3BB273), 0.75f));
-        image.fill_round_rect(left + 14, cy - 30, right - 14, cy + 22, 6, rgb(0x3BB273));
-        draw_text(image, font, "CLEAR", (left + right) / 2, cy - 4, 30, rgb(0xFFFFFF), ink, 2, 0);
-        image.draw_line(640, 606, 650, 618, 7, rgb(0x3BB273));
-        image.draw_line(650, 618, 670, 596, 7, rgb(0x3BB273));
+    {   // (576, 512, 720, 626): a green wreath over a ribbon.
+        const float cx = 648, cy = 558;
+        for (int side = -1; side <= 1; side += 2)
+            for (int k = 0; k < 7; ++k) {
+                const float a = static_cast<float>(M_PI) * (0.62f + 0.11f * k);
+                const float x = cx + side * 40 * std::sin(a), y = cy - 40 * std::cos(a);
+                image.fill_shape(x - 10, y - 10, x + 10, y + 10, [=](float px, float py) {
+                    const float dx = px - x, dy = py - y;
+                    return std::hypot(dx * 1.6f, dy) - 9.0f;
+                }, rgb(k % 2 ? 0x3BB273 : 0x2E8B57));
+            }
+        image.fill_circle(cx, cy, 30, {1, 1, 1, 0.85f});
+        tick(image, cx, cy, 30, rgb(0x3BB273));
+        image.fill_polygon({{578, 596}, {592, 608}, {578, 620}, {606, 620}, {606, 596}}, scaled(rgb(0x3B7DD8), 0.75f));
+        image.fill_polygon({{718, 596}, {704, 608}, {718, 620}, {690, 620}, {690, 596}}, scaled(rgb(0x3B7DD8), 0.75f));
+        image.fill_round_rect(592, 592, 704, 624, 6, rgb(0x3B7DD8));
+        draw_text(image, font, "CLEAR", cx, 608, 24, rgb(0xFFFFFF), ink, 1, 0);
     }
-    {   // (768, 512, 914, 632): a blue badge with a tick.
-        image.fill_round_rect(772, 520, 910, 628, 24, ink);
-        image.fill_round_rect(777, 525, 905, 623, 20, rgb(0x3B7DD8));
-        draw_text(image, font, "CLEAR", 841, 553, 30, rgb(0xFFFFFF), ink, 2, 0);
-        image.draw_line(815, 593, 833, 611, 10, rgb(0xFFD23F));
-        image.draw_line(833, 611, 868, 576, 10, rgb(0xFFD23F));
+    {   // (768, 512, 914, 632): a blue badge, the word across its top.
+        const float cx = 841, cy = 580;
+        image.fill_round_rect(772, 516, 910, 628, 24, ink);
+        image.fill_round_rect(777, 521, 905, 623, 20, rgb(0x3B7DD8));
+        draw_text(image, font, "CLEAR", cx, 535, 22, rgb(0xFFFFFF), ink, 1, 0);
+        image.fill_circle(cx, cy, 32, rgb(0xFFFFFF));
+        image.fill_ring(cx, cy, 32, 36, rgb(0xFFD23F));
+        tick(image, cx, cy, 32, rgb(0x3B7DD8));
     }
 }
 

@@ -17,104 +17,15 @@
 #include <string>
 #include <vector>
 
-#include <assimp/cimport.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-#include <stb_image.h>
 
 #include "Image.h"
 #include "Mesh.h"
+#include "ModelFile.h"
 #include "Output.h"
 
 using namespace media;
 
 namespace {
-
-struct Texture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    Color sample(float u, float v) const {
-        int x = static_cast<int>(std::floor(u * width)) % width, y = static_cast<int>(std::floor(v * height)) % height;
-        if (x < 0) x += width;
-        if (y < 0) y += height;
-        const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-    }
-};
-
-struct Triangle {
-    Vec3 p[3];
-    float u[3], v[3];
-    Color color;
-    const Texture* texture;
-};
-
-std::map<std::string, Texture> textures;
-
-const Texture* load_texture(const std::filesystem::path& path) {
-    auto found = textures.find(path.string());
-    if (found != textures.end()) return &found->second;
-    Texture t;
-    int channels;
-    unsigned char* data = stbi_load(path.string().c_str(), &t.width, &t.height, &channels, 4);
-    if (!data) {
-        std::cerr << "missing texture " << path << "\n";
-        return nullptr;
-    }
-    t.rgba.assign(data, data + static_cast<size_t>(t.width) * t.height * 4);
-    stbi_image_free(data);
-    return &(textures[path.string()] = std::move(t));
-}
-
-std::vector<Triangle> load_model(const std::filesystem::path& path, const std::string& sky) {
-    // No post-processing: the file's own left-handed data and winding, as the game reads them.
-    const aiScene* scene = aiImportFile(path.string().c_str(), 0);
-    if (!scene) throw std::runtime_error(std::string("cannot load ") + path.string() + ": " + aiGetErrorString());
-    std::vector<Triangle> out;
-    for (unsigned mi = 0; mi < scene->mNumMeshes; ++mi) {
-        const aiMesh* mesh = scene->mMeshes[mi];
-        const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
-        aiColor4D diffuse(1, 1, 1, 1);
-        aiGetMaterialColor(material, AI_MATKEY_COLOR_DIFFUSE, &diffuse);
-        float opacity = 1;
-        aiGetMaterialFloat(material, AI_MATKEY_OPACITY, &opacity);
-        aiString file;
-        const Texture* texture = nullptr;
-        if (aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &file) == AI_SUCCESS) {
-            std::string name = file.C_Str();
-            if (!sky.empty()) name = sky + "-" + name + ".png";
-            texture = load_texture(path.parent_path() / name);
-        }
-        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-            const aiFace& face = mesh->mFaces[f];
-            if (face.mNumIndices != 3) continue;
-            Triangle t{};
-            // Assimp hands .x data over right-handed: z negated and the
-            // winding reversed. Undo both to see the file as the game does.
-            for (int k = 0; k < 3; ++k) {
-                const unsigned index = face.mIndices[2 - k];
-                const aiVector3D& p = mesh->mVertices[index];
-                t.p[k] = {p.x, p.y, -p.z};
-                if (mesh->HasTextureCoords(0)) {
-                    t.u[k] = mesh->mTextureCoords[0][index].x;
-                    t.v[k] = mesh->mTextureCoords[0][index].y;
-                }
-            }
-            t.color = {diffuse.r, diffuse.g, diffuse.b, diffuse.a * opacity};
-            t.texture = texture;
-            out.push_back(t);
-        }
-    }
-    aiReleaseImport(scene);
-    return out;
-}
-
-// Assimp also turns .x texture coordinates upside down (v → 1 − v); the
-// game's pictures are addressed as written.
-void restore_v(std::vector<Triangle>& triangles) {
-    for (Triangle& t : triangles)
-        for (float& v : t.v) v = 1 - v;
-}
 
 void draw(Image& image, std::vector<float>& depth, int ox, int oy, int size, const std::vector<Triangle>& triangles,
           float yaw, float pitch, float distance, Vec3 target, bool cull) {
@@ -192,7 +103,6 @@ int main(int argc, char** argv) {
         for (int i = 0; i < views; ++i) {
             char** a = argv + 5 + i * 5;
             std::vector<Triangle> triangles = load_model(a[0], sky);
-            restore_v(triangles);
             // The target is "Y" or "X,Y,Z".
             Vec3 target{0, 0, 0};
             if (std::sscanf(a[4], "%f,%f,%f", &target.x, &target.y, &target.z) != 3) target = {0, std::stof(a[4]), 0};
