@@ -75,7 +75,16 @@ std::vector<Note> MelodyWriter::phrase(double beat, const Chord& first, const Ch
         if (target > high_ - 2) target -= 5;
         if (target < low_ + 2) target += 5;
         const bool strong = std::fmod(at, 2.0) == 0.0;
+        const int previous = pitch;
         pitch = strong ? nearest(chord.tones(low_, high_), target) : fit_scale(target);
+        // A step that snapped back onto the same note moves on instead, so
+        // the tune keeps walking where its contour says it should.
+        if (pitch == previous && steps_[i] != 0) {
+            const int direction = steps_[i] > 0 ? 1 : -1;
+            const int moved = strong ? nearest(chord.tones(low_, high_), previous + 4 * direction)
+                                     : fit_scale(previous + 2 * direction);
+            if (moved >= low_ && moved <= high_) pitch = moved;
+        }
         double length = rhythm_[i].second;
         if (ending && i + 1 == rhythm_.size()) {
             std::vector<int> home;

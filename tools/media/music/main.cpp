@@ -37,7 +37,7 @@ std::vector<Note> song_melody(const Progression& chords, int first_bar, int key,
 
 std::string finish(Song& song, float reverb) {
     song.mix().apply_reverb(reverb, 0.78f);
-    song.mix().normalize(0.89f);
+    song.mix().normalize(0.72f);  // music stays under the effects
     return encode_ogg(song.mix().samples(), song.mix().channels(), song.mix().rate(), 0.35f);
 }
 

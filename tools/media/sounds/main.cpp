@@ -256,9 +256,14 @@ std::map<std::string, std::function<Samples()>> effects() {
 int main(int argc, char** argv) {
     try {
         const std::filesystem::path root = media::output_root(argc, argv);
+        // Loudness by kind: steps and the engine loop for long stretches and
+        // sit back; pick-ups and bursts stand out.
+        const std::map<std::string, float> peaks = {{"walk", 0.45f}, {"run", 0.5f}, {"rocket", 0.55f}, {"click", 0.6f},
+                                                    {"short-breath", 0.6f}, {"clamber", 0.65f}, {"land", 0.7f}};
         for (auto& [name, make] : media::effects()) {
             media::Samples s = make();
-            media::normalize(s, 0.85f);
+            const auto peak = peaks.find(name);
+            media::normalize(s, peak == peaks.end() ? 0.85f : peak->second);
             media::write_output(root / "sound" / (name + ".ogg"), media::encode_ogg(s, 1, media::rate, 0.4f));
         }
     } catch (const std::exception& e) {
