@@ -66,7 +66,7 @@ TEST(Models, SkyBoxNamesBareFacesAndEverySkyHasThem) {
 TEST(Models, SolidModelsFaceOutward) {
     // Inside-out models vanish (or show their insides) once back faces are culled.
     for (const std::string name : {"balloon", "rocket", "medal", "poison", "enemy", "enemy-a", "goal", "umbrella",
-                                   "building-50", "building-100", "building-200", "house-a"}) {
+                                   "building-50", "building-100", "building-200", "house-a", "house-b"}) {
         const Model model = load_model(model_file(name));
         ASSERT_TRUE(model.loaded) << name;
         EXPECT_GT(model.signed_volume(), 0.0) << name;
@@ -142,8 +142,9 @@ TEST(Models, HeldAndOverlayModelsFitTheirViews) {
 TEST(Models, CityPiecesMatchTheirCells) {
     // Drawn scaled by 10 from the piece's corner: the meshes cover the cells
     // of the grid data and reach the heights the cells give.
-    for (const std::string& piece : random_city_pieces) {
-        const GridData grid = read_grid_data(media_folder() / "object" / piece);
+    for (const auto& entry : std::filesystem::directory_iterator(media_folder() / "object")) {
+        const std::string piece = entry.path().filename().string();
+        const GridData grid = read_grid_data(entry.path());
         ASSERT_GE(grid.width, 1) << piece;
         ASSERT_GE(grid.depth, 1) << piece;
         ASSERT_FALSE(grid.meshes.empty()) << piece;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "Models.h"
 #include "Random.h"
@@ -122,10 +123,10 @@ Image road_curve_picture() {
 }
 
 // A whole house side: 6 units wide and 4 tall; a door on the front only.
-Image house_wall_picture(bool door) {
+Image house_wall_picture(bool door, int wall_hex = 0xFFF1D6) {
     Image image(128, 128);
-    image.map([](int x, int y, const Color&) {
-        Color c = grain(rgb(0xFFF1D6), x, y, 0.1f, 61);
+    image.map([&](int x, int y, const Color&) {
+        Color c = grain(rgb(wall_hex), x, y, 0.1f, 61);
         if (y % 16 == 0) c = scaled(c, 0.93f);
         return c;
     });
@@ -149,12 +150,12 @@ Image house_wall_picture(bool door) {
     return image;
 }
 
-Image house_roof_picture() {
+Image house_roof_picture(int tile_hex = 0xD1495B) {
     Image image(64, 64);
-    image.map([](int x, int y, const Color&) {
+    image.map([&](int x, int y, const Color&) {
         const int row = y / 8;
         const int shifted = (x + (row % 2) * 8) % 16;
-        Color c = grain(rgb(0xD1495B), x, y, 0.15f, 71, 64);
+        Color c = grain(rgb(tile_hex), x, y, 0.15f, 71, 64);
         if (y % 8 >= 6 || shifted < 1) c = scaled(c, 0.72f);
         return c;
     });
@@ -302,6 +303,104 @@ void make_road(const ModelFolder& out, const std::string& name, const Image& pic
                                        [](int, int) { return 0; }));
 }
 
+
+// A taller house of two floors with a blue roof whose ridge runs along z.
+void make_house_b(const ModelFolder& out) {
+    out.picture("house-b-front.png", house_wall_picture(true, 0xDDEFF7));
+    out.picture("house-b-side.png", house_wall_picture(false, 0xDDEFF7));
+    out.picture("house-b-roof.png", house_roof_picture(0x3D6FB6));
+    for (int level = 0; level < 2; ++level) {
+        MeshBuilder m;
+        const int lawn = m.material(rgb(0xFFFFFF), "grass.png");
+        const int front = m.material(rgb(0xFFFFFF), "house-b-front.png");
+        const int side = m.material(rgb(0xFFFFFF), "house-b-side.png");
+        const int roof = m.material(rgb(0xFFFFFF), "house-b-roof.png");
+        const int gable = m.material(rgb(0xC9E4F0));
+        ground_slab(m, lawn, 2 * unit);
+        // Body: x 2 … 8, z 2 … 8, two floors of 3.5; the door faces −z.
+        const float x0 = 2 * unit, x1 = 8 * unit, z0 = 2 * unit, z1 = 8 * unit, wall = 7 * unit, ridge = 10 * unit;
+        for (int floor = 0; floor < 2; ++floor) {
+            const float y0 = floor * 3.5f * unit, y1 = y0 + 3.5f * unit;
+            const int face = floor == 0 ? front : side;
+            const int sides[6] = {side, side, -1, -1, face, side};
+            m.box({x0, y0, z0}, {x1, y1, z1}, sides);
+        }
+        m.box({x0 - 0.1f * unit, 3.4f * unit, z0 - 0.1f * unit}, {x1 + 0.1f * unit, 3.6f * unit, z1 + 0.1f * unit},
+              m.material(rgb(0xFFFFFF)));
+        // Gables at −z and +z, roof planes toward −x and +x.
+        const float xm = (x0 + x1) * 0.5f, o = 0.4f * unit;
+        m.triangle({x0, wall, z0}, {x1, wall, z0}, {xm, ridge, z0}, {0, 1}, {1, 1}, {0.5f, 0}, gable, {0, 0, -1});
+        m.triangle({x0, wall, z1}, {x1, wall, z1}, {xm, ridge, z1}, {0, 1}, {1, 1}, {0.5f, 0}, gable, {0, 0, 1});
+        const float drop = (ridge - wall) * o / (xm - x0);
+        const float rz0 = z0 - o, rz1 = z1 + o;
+        m.double_sided = true;
+        m.quad({xm, ridge, rz1}, {xm, ridge, rz0}, {x0 - o, wall - drop, rz0}, {x0 - o, wall - drop, rz1}, {0, 0}, {3, 0},
+               {3, 2}, {0, 2}, roof, {-1, 1, 0});
+        m.quad({xm, ridge, rz0}, {xm, ridge, rz1}, {x1 + o, wall - drop, rz1}, {x1 + o, wall - drop, rz0}, {0, 0}, {3, 0},
+               {3, 2}, {0, 2}, roof, {1, 1, 0});
+        m.double_sided = false;
+        if (level == 0) {
+            m.box({4.4f * unit, 0, 1.6f * unit}, {5.6f * unit, 0.2f * unit, 2.0f * unit}, m.material(rgb(0xBDB6A8)));
+            m.box({4.6f * unit, 0, 0}, {5.4f * unit, 0.05f * unit, 1.6f * unit}, m.material(rgb(0xD9D4CC)));
+            m.box({0.3f * unit, 0, 0.3f * unit}, {0.7f * unit, 1.0f * unit, 9.7f * unit}, m.material(rgb(0xF4F1DE)));  // a fence
+            const int leaves = m.material(rgb(0xFFFFFF), "leaves.png");
+            m.cylinder({9 * unit, 0, 1 * unit}, 0.2f * unit, 2.0f * unit, 8, m.material(rgb(0x7A4E2D)), -1);
+            m.sphere({9 * unit, 2.8f * unit, 1 * unit}, {0.9f * unit, 1.1f * unit, 0.9f * unit}, 12, 8, leaves);
+        }
+        out.model(level == 0 ? "house-b" : "house-b-far", m);
+    }
+    out.grid_data("house-b", grid_data_text("house-b: a two-floor house of 6 x 6 cells with a gabled roof, on a lawn", 10, 10,
+                                            "house-b.x", "house-b-far.x", [](int x, int z) {
+                                                if (x < 2 || x > 7 || z < 2 || z > 7) return 0;
+                                                static const int roof[6] = {7, 8, 9, 9, 8, 7};
+                                                return roof[x - 2];
+                                            }));
+}
+
+// A small park: lawn, a path, a pond, trees and a bench, all open ground.
+void make_park(const ModelFolder& out) {
+    MeshBuilder m;
+    const int lawn = m.material(rgb(0xFFFFFF), "grass.png");
+    const int path = m.material(rgb(0xE3D5B8));
+    const int water = m.material(rgb(0x5DADE2));
+    const int trunk = m.material(rgb(0x7A4E2D));
+    const int leaves = m.material(rgb(0xFFFFFF), "leaves.png");
+    const int wood = m.material(rgb(0xB5793E));
+    ground_slab(m, lawn, 2 * unit);
+    m.box({4.3f * unit, 0, 0}, {5.7f * unit, 0.03f * unit, 10 * unit}, path);
+    m.box({0, 0, 4.3f * unit}, {10 * unit, 0.03f * unit, 5.7f * unit}, path);
+    m.cylinder({7.5f * unit, 0, 7.5f * unit}, 1.6f * unit, 0.04f * unit, 20, water, water);
+    for (const auto& [x, z, size] : std::vector<std::tuple<float, float, float>>{{2, 2, 1.2f}, {2.2f, 7.6f, 1.0f}, {7.8f, 2.2f, 1.3f}}) {
+        m.cylinder({x * unit, 0, z * unit}, 0.2f * unit, 2.2f * size * unit, 8, trunk, -1);
+        m.sphere({x * unit, 3.0f * size * unit, z * unit}, {1.1f * size * unit, 1.3f * size * unit, 1.1f * size * unit}, 12, 8,
+                 leaves);
+    }
+    m.box({5.9f * unit, 0.4f * unit, 3.0f * unit}, {6.4f * unit, 0.5f * unit, 4.0f * unit}, wood);  // a bench
+    m.box({6.3f * unit, 0.5f * unit, 3.0f * unit}, {6.4f * unit, 0.9f * unit, 4.0f * unit}, wood);
+    m.box({6.0f * unit, 0, 3.1f * unit}, {6.3f * unit, 0.4f * unit, 3.2f * unit}, trunk);
+    m.box({6.0f * unit, 0, 3.8f * unit}, {6.3f * unit, 0.4f * unit, 3.9f * unit}, trunk);
+    out.model("park", m);
+    out.grid_data("park", grid_data_text("park: lawn, paths, a pond and trees, 10 x 10 cells of open ground", 10, 10,
+                                         "park.x", "", [](int, int) { return 0; }));
+}
+
+// A straight road along z with pavements at both sides.
+Image road_straight_picture() {
+    Image image(256, 256);
+    image.map([](int x, int y, const Color&) {
+        if (x < 46 || x >= 210) {
+            Color c = grain(rgb(0xD9D4CC), x, y, 0.15f, 21, 256);
+            if (y % 32 == 0 || (x % 32 == 0)) c = scaled(c, 0.8f);
+            return c;
+        }
+        return asphalt(x, y);
+    });
+    image.fill_rect(46, 0, 50, 256, rgb(0xBDB6A8));  // kerbs
+    image.fill_rect(206, 0, 210, 256, rgb(0xBDB6A8));
+    for (int y = 8; y < 256; y += 64) image.fill_rect(125, static_cast<float>(y), 131, y + 36.0f, rgb(0xF5F5F0));
+    return image;
+}
+
 }  // namespace
 
 void make_city_models(const ModelFolder& out) {
@@ -313,6 +412,9 @@ void make_city_models(const ModelFolder& out) {
     make_house(out);
     make_road(out, "road", road_picture());
     make_road(out, "road-curve", road_curve_picture());
+    make_road(out, "road-straight", road_straight_picture());
+    make_house_b(out);
+    make_park(out);
 }
 
 }  // namespace media
