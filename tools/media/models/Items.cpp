@@ -139,7 +139,8 @@ MeshBuilder umbrella() {
         rod(m, last, next, 0.035f, handle, 6);
         last = next;
     }
-    rod(m, {0, 0.3f, 0}, {0, 2.02f, 0}, 0.025f, shaft, 6);
+    // Thin: held, the shaft passes right before the eye.
+    rod(m, {0, 0.3f, 0}, {0, 2.02f, 0}, 0.012f, shaft, 6);
     m.double_sided = true;
     const std::vector<std::pair<float, float>> canopy = {
         {1.05f, 1.45f}, {0.95f, 1.6f}, {0.78f, 1.73f}, {0.55f, 1.83f}, {0.28f, 1.89f}, {0.0f, 1.91f}};

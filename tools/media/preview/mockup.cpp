@@ -5,7 +5,7 @@
 //   media-mockup MEDIA_FOLDER OUT_FOLDER
 //
 // writes title-0 … title-3, stage-select, story, game-play, game-play-scope and
-// game-play-rocket PNGs at 640 × 480.
+// game-play-rocket, -umbrella and -balloon PNGs at 640 × 480.
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -91,7 +91,8 @@ struct Placed {
 };
 
 void game_play(const std::filesystem::path& out, const std::string& name, int mode) {
-    // mode 0: items ahead with the rocket selected; 1: the scope; 2: flying the rocket.
+    // mode 0: items ahead with the rocket selected; 1: the scope; 2: flying the
+    // rocket; 3: holding the umbrella; 4: holding a balloon.
     const float fov = (mode == 1 ? 20.0f : 60.0f) * 0.017453292f, aspect = float(W) / H;
     const Vec3 eye{500, 1.5f, 503}, at{500, 3.2f, 513};
     const Matrix view = Matrix::look_at(eye, at, {0, 1, 0});
@@ -140,20 +141,28 @@ void game_play(const std::filesystem::path& out, const std::string& name, int mo
                Matrix::rotation_x(static_cast<float>(M_PI) / 2) * Matrix::rotation_z(0.6f) * Matrix::translation(0, -1, 0) *
                    projection);
     }
-    if (mode != 1) {  // the rocket is the selected item: its aim
+    if (mode == 3)  // held a little in front and to the left, one unit up from the feet
+        c.draw(load_model(media_root / "model/umbrella.x"),
+               Matrix::translation(eye.x - 0.1f, eye.y - 1.5f + 1, eye.z + 0.2f) * view_projection);
+    if (mode == 4)
+        c.draw(load_model(media_root / "model/balloon.x"),
+               Matrix::translation(eye.x - 0.5f, eye.y - 1.5f + 0.5f, eye.z + 0.5f) * view_projection);
+    if (mode <= 2) {  // the rocket is the selected item: its aim
         c.object_color = {0, 1, 1, 0.5f};
         c.draw(load_model(media_root / "model/aim.x"), Matrix::scaling(5, 5, 5) * Matrix::translation(0, 0, 65) * projection);
         c.object_color = {1, 1, 1, 1};
-    } else {
+    } else if (mode == 1) {
         c.depth_test = c.depth_write = false;
         c.draw(load_model(media_root / "model/scope.x"), Matrix::scaling(0.9f / aspect, 0.9f, 1) * Matrix::translation(0, 0, 1));
     }
     const Texture& icons = picture("image/item.png");
-    if (mode != 1) {
+    if (mode == 0 || mode == 2) {
         for (int i = 0; i < 2; ++i) c.sprite(icons, 0, 0, 202, 200, 101, 100, W - 101.0f, H - 100.0f - 20 * i, 1, argb(0xFFFFFFFF));
         c.sprite(icons, 256, 0, 332, 80, 34, 38, W * 0.5f, H * 0.5f, 1, argb(0x99FFFFFF));
-    } else {
+    } else if (mode == 1) {
         c.sprite(icons, 256, 256, 448, 396, 96, 70, W - 96.0f, H - 70.0f, 1, argb(0xFFFFFFFF));
+    } else if (mode == 3) {
+        c.sprite(icons, 0, 256, 186, 476, 93, 110, W - 93.0f, H - 110.0f, 1, argb(0xFFFFFFFF));
     }
     c.sprite(icons, 384, 0, 448, 64, 32, 32, 64 * 0.6f, H - 64 * 0.6f, 1, argb(0x99FFFFFF));
     save(c, out, name);
@@ -178,6 +187,8 @@ int main(int argc, char** argv) {
         game_play(out, "game-play", 0);
         game_play(out, "game-play-scope", 1);
         game_play(out, "game-play-rocket", 2);
+        game_play(out, "game-play-umbrella", 3);
+        game_play(out, "game-play-balloon", 4);
     } catch (const std::exception& e) {
         std::cerr << "media-mockup: " << e.what() << "\n";
         return 1;
