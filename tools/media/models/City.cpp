@@ -7,6 +7,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "FarMeshes.h"
 #include "Models.h"
 #include "Random.h"
 #include "Shapes.h"
@@ -201,7 +202,7 @@ void ground_slab(MeshBuilder& m, int material, float texture_scale) {
 void make_building(const ModelFolder& out, const std::string& name, int height, int wall, int frame, int glass,
                    std::uint32_t seed) {
     out.picture(name + ".png", facade_picture(wall, frame, glass, seed));
-    for (int level = 0; level < 2; ++level) {
+    {
         MeshBuilder m;
         const int facade = m.material(rgb(0xFFFFFF), name + ".png");
         const int roof = m.material(rgb(0xFFFFFF), "roof.png");
@@ -218,7 +219,7 @@ void make_building(const ModelFolder& out, const std::string& name, int height, 
         const int hut = m.material(scaled(rgb(wall), 0.85f));
         const int hut_sides[6] = {hut, hut, -1, roof, hut, hut};
         m.box({5 * unit, top, 5 * unit}, {7 * unit, top + 3 * unit, 7 * unit}, hut_sides, 2 * unit);
-        if (level == 0) {
+        {
             m.box({5.6f * unit, top, 4.98f * unit}, {6.4f * unit, top + 2.2f * unit, 5.0f * unit}, m.material(rgb(0x5A4636)));
             // A water tank on legs.
             m.cylinder({2 * unit, top + 1.2f * unit, 2 * unit}, 0.9f * unit, 1.6f * unit, 12, m.material(rgb(0x9AA5B1)),
@@ -229,8 +230,9 @@ void make_building(const ModelFolder& out, const std::string& name, int height, 
                     m.material(rgb(0x5B6470)), 4);
             }
         }
-        out.model(level == 0 ? name : name + "-far", m);
+        out.model(name, m);
     }
+    make_far_building(out, name, height, wall, frame, glass);
     out.grid_data(name, grid_data_text(name + ": a tower of " + std::to_string(height) + " on 8 x 8 cells", 10, 10,
                                        name + ".x", name + "-far.x", [&](int x, int z) {
                                            if (x >= 5 && x <= 6 && z >= 5 && z <= 6) return height + 3;
@@ -245,7 +247,7 @@ void make_house(const ModelFolder& out) {
     out.picture("house-roof.png", house_roof_picture());
     out.picture("grass.png", grass_picture());
     out.picture("leaves.png", leaves_picture());
-    for (int level = 0; level < 2; ++level) {
+    {
         MeshBuilder m;
         const int lawn = m.material(rgb(0xFFFFFF), "grass.png");
         const int front = m.material(rgb(0xFFFFFF), "house-front.png");
@@ -269,7 +271,7 @@ void make_house(const ModelFolder& out) {
         m.quad({rx1, ridge, zm}, {rx0, ridge, zm}, {rx0, wall - drop, z1 + o}, {rx1, wall - drop, z1 + o}, {0, 0}, {3, 0},
                {3, 2}, {0, 2}, roof, {0, 1, 1});
         m.double_sided = false;
-        if (level == 0) {
+        {
             m.box({6.2f * unit, 5.0f * unit, 4.9f * unit}, {6.9f * unit, 7.4f * unit, 5.6f * unit}, m.material(rgb(0xA44A3F)));
             // A step at the door and a path.
             m.box({4.4f * unit, 0, 1.6f * unit}, {5.6f * unit, 0.2f * unit, 2.0f * unit}, m.material(rgb(0xBDB6A8)));
@@ -283,8 +285,10 @@ void make_house(const ModelFolder& out) {
             m.box({0.3f * unit, 0, 0.3f * unit}, {4.2f * unit, 0.7f * unit, 0.8f * unit}, m.material(rgb(0x3F9B4A)));
             m.box({5.8f * unit, 0, 0.3f * unit}, {9.7f * unit, 0.7f * unit, 0.8f * unit}, m.material(rgb(0x3F9B4A)));
         }
-        out.model(level == 0 ? "house-a" : "house-a-far", m);
+        out.model("house-a", m);
     }
+    float body[4] = {2, 2, 8, 7};
+    make_far_house(out, "house-a", true, 4, 6.6f, body, 0xFFF1D6, 0xD1495B);
     out.grid_data("house-a", grid_data_text("house-a: a house of 6 x 5 cells with a gabled roof, on a lawn", 10, 10,
                                             "house-a.x", "house-a-far.x", [](int x, int z) {
                                                 if (x < 2 || x > 7 || z < 2 || z > 6) return 0;
@@ -309,7 +313,7 @@ void make_house_b(const ModelFolder& out) {
     out.picture("house-b-front.png", house_wall_picture(true, 0xDDEFF7));
     out.picture("house-b-side.png", house_wall_picture(false, 0xDDEFF7));
     out.picture("house-b-roof.png", house_roof_picture(0x3D6FB6));
-    for (int level = 0; level < 2; ++level) {
+    {
         MeshBuilder m;
         const int lawn = m.material(rgb(0xFFFFFF), "grass.png");
         const int front = m.material(rgb(0xFFFFFF), "house-b-front.png");
@@ -339,7 +343,7 @@ void make_house_b(const ModelFolder& out) {
         m.quad({xm, ridge, rz0}, {xm, ridge, rz1}, {x1 + o, wall - drop, rz1}, {x1 + o, wall - drop, rz0}, {0, 0}, {3, 0},
                {3, 2}, {0, 2}, roof, {1, 1, 0});
         m.double_sided = false;
-        if (level == 0) {
+        {
             m.box({4.4f * unit, 0, 1.6f * unit}, {5.6f * unit, 0.2f * unit, 2.0f * unit}, m.material(rgb(0xBDB6A8)));
             m.box({4.6f * unit, 0, 0}, {5.4f * unit, 0.05f * unit, 1.6f * unit}, m.material(rgb(0xD9D4CC)));
             m.box({0.3f * unit, 0, 0.3f * unit}, {0.7f * unit, 1.0f * unit, 9.7f * unit}, m.material(rgb(0xF4F1DE)));  // a fence
@@ -347,8 +351,10 @@ void make_house_b(const ModelFolder& out) {
             m.cylinder({9 * unit, 0, 1 * unit}, 0.2f * unit, 2.0f * unit, 8, m.material(rgb(0x7A4E2D)), -1);
             m.sphere({9 * unit, 2.8f * unit, 1 * unit}, {0.9f * unit, 1.1f * unit, 0.9f * unit}, 12, 8, leaves);
         }
-        out.model(level == 0 ? "house-b" : "house-b-far", m);
+        out.model("house-b", m);
     }
+    float body[4] = {2, 2, 8, 8};
+    make_far_house(out, "house-b", false, 7, 10, body, 0xDDEFF7, 0x3D6FB6);
     out.grid_data("house-b", grid_data_text("house-b: a two-floor house of 6 x 6 cells with a gabled roof, on a lawn", 10, 10,
                                             "house-b.x", "house-b-far.x", [](int x, int z) {
                                                 if (x < 2 || x > 7 || z < 2 || z > 7) return 0;
@@ -380,8 +386,9 @@ void make_park(const ModelFolder& out) {
     m.box({6.0f * unit, 0, 3.1f * unit}, {6.3f * unit, 0.4f * unit, 3.2f * unit}, trunk);
     m.box({6.0f * unit, 0, 3.8f * unit}, {6.3f * unit, 0.4f * unit, 3.9f * unit}, trunk);
     out.model("park", m);
+    make_far_park(out);
     out.grid_data("park", grid_data_text("park: lawn, paths, a pond and trees, 10 x 10 cells of open ground", 10, 10,
-                                         "park.x", "", [](int, int) { return 0; }));
+                                         "park.x", "park-far.x", [](int, int) { return 0; }));
 }
 
 // A straight road along z with pavements at both sides.
