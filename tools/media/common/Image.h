@@ -25,6 +25,10 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    struct Size {
+        float width, height;
+    };
+    Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     Color& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     const Color& at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
 

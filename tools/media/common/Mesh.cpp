@@ -1,5 +1,6 @@
 #include "Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -228,7 +229,62 @@ std::string number(float v) {
 }
 }  // namespace
 
+bool MeshBuilder::has_palette() const {
+    return !palette_file_.empty() &&
+           std::count_if(materials_.begin(), materials_.end(), [](const Material& m) { return m.texture.empty(); }) >= 2;
+}
+
+std::vector<int> MeshBuilder::swatches() const {
+    std::vector<int> out(materials_.size(), -1);
+    if (!has_palette()) return out;
+    int next = 0;
+    for (size_t i = 0; i < materials_.size(); ++i)
+        if (materials_[i].texture.empty()) out[i] = next++;
+    return out;
+}
+
+Image MeshBuilder::palette_picture() const {
+    const std::vector<int> swatch = swatches();
+    const int count = static_cast<int>(std::count_if(swatch.begin(), swatch.end(), [](int k) { return k >= 0; }));
+    const int rows = std::max(1, (count + palette_columns - 1) / palette_columns);
+    int height = 1;
+    while (height < rows * swatch_pixels) height *= 2;
+    Image image(palette_columns * swatch_pixels, height, {1, 1, 1, 1});
+    for (size_t i = 0; i < materials_.size(); ++i) {
+        if (swatch[i] < 0) continue;
+        const int x = (swatch[i] % palette_columns) * swatch_pixels, y = (swatch[i] / palette_columns) * swatch_pixels;
+        image.fill_rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + swatch_pixels),
+                        static_cast<float>(y + swatch_pixels), materials_[i].color);
+    }
+    return image;
+}
+
 std::string MeshBuilder::x_file(const std::string& mesh_name) const {
+    // With a palette, material 0 is the palette and the textured materials follow.
+    const std::vector<int> swatch = swatches();
+    std::vector<Material> written;
+    std::vector<int> written_index(materials_.size());
+    const bool palette = std::any_of(swatch.begin(), swatch.end(), [](int k) { return k >= 0; });
+    if (palette) written.push_back({{1, 1, 1, 1}, palette_file_});
+    for (size_t i = 0; i < materials_.size(); ++i) {
+        if (swatch[i] >= 0) {
+            written_index[i] = 0;
+        } else {
+            written_index[i] = static_cast<int>(written.size());
+            written.push_back(materials_[i]);
+        }
+    }
+    const Image::Size palette_size = palette ? palette_picture().size() : Image::Size{1, 1};
+    auto uv_of = [&](size_t vertex, int material) {
+        if (swatch[material] < 0) return vertices_[vertex].uv;
+        const int k = swatch[material];
+        return UV{((k % palette_columns) + 0.5f) * swatch_pixels / palette_size.width,
+                  ((k / palette_columns) + 0.5f) * swatch_pixels / palette_size.height};
+    };
+    std::vector<UV> uvs(vertices_.size());
+    for (const Face& f : faces_)
+        for (int v : {f.a, f.b, f.c}) uvs[v] = uv_of(static_cast<size_t>(v), f.material);
+
     std::string out = "xof 0303txt 0032\n\n";
     out += "Frame " + mesh_name + "_frame {\n";
     out += " FrameTransformMatrix {\n  1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0.000000,"
@@ -255,12 +311,12 @@ std::string MeshBuilder::x_file(const std::string& mesh_name) const {
     out += "  }\n";
     out += "  MeshTextureCoords {\n   " + std::to_string(vertices_.size()) + ";\n";
     for (size_t i = 0; i < vertices_.size(); ++i)
-        out += "   " + number(vertices_[i].uv.u) + ";" + number(vertices_[i].uv.v) + ";" + (i + 1 < vertices_.size() ? ",\n" : ";\n");
+        out += "   " + number(uvs[i].u) + ";" + number(uvs[i].v) + ";" + (i + 1 < vertices_.size() ? ",\n" : ";\n");
     out += "  }\n";
-    out += "  MeshMaterialList {\n   " + std::to_string(materials_.size()) + ";\n   " + std::to_string(faces_.size()) + ";\n";
+    out += "  MeshMaterialList {\n   " + std::to_string(written.size()) + ";\n   " + std::to_string(faces_.size()) + ";\n";
     for (size_t i = 0; i < faces_.size(); ++i)
-        out += "   " + std::to_string(faces_[i].material) + (i + 1 < faces_.size() ? ",\n" : ";\n");
-    for (const Material& m : materials_) {
+        out += "   " + std::to_string(written_index[faces_[i].material]) + (i + 1 < faces_.size() ? ",\n" : ";\n");
+    for (const Material& m : written) {
         out += "   Material {\n    " + number(m.color.r) + ";" + number(m.color.g) + ";" + number(m.color.b) + ";" +
                number(m.color.a) + ";;\n    8.000000;\n    0.000000;0.000000;0.000000;;\n    0.000000;0.000000;0.000000;;\n";
         if (!m.texture.empty()) out += "    TextureFilename {\n     \"" + m.texture + "\";\n    }\n";

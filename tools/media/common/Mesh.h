@@ -77,6 +77,16 @@ public:
     // The .x file text.
     std::string x_file(const std::string& mesh_name) const;
 
+    // Gathers every untextured material into one: a picture of colour
+    // swatches named `file`, each face pointing at its swatch. Each material
+    // is a draw of its own in the game, so this turns a model of many colours
+    // into one draw plus one per textured material. Call before x_file().
+    // A model with fewer than two untextured materials keeps them.
+    void use_palette(const std::string& file) { palette_file_ = file; }
+    bool has_palette() const;
+    const std::string& palette_file() const { return palette_file_; }
+    Image palette_picture() const;
+
     size_t face_count() const { return faces_.size(); }
 
 private:
@@ -90,7 +100,13 @@ private:
     int shaded_material(int material, Vec3 normal);
     void emit(Vec3 a, Vec3 b, Vec3 c, UV ta, UV tb, UV tc, int material, Vec3 outward);
 
+    // The palette's swatch of each material (−1 for textured ones) and the
+    // picture's layout.
+    std::vector<int> swatches() const;
+    static constexpr int swatch_pixels = 16, palette_columns = 8;
+
     bool banded_light_;
+    std::string palette_file_;
     std::vector<Material> bases_;
     std::vector<Material> materials_;
     std::vector<std::pair<int, int>> shaded_keys_;  // (base, band) of each material

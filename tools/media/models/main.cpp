@@ -11,7 +11,11 @@ void ModelFolder::model(const std::string& name, const MeshBuilder& mesh) const 
     std::string identifier = name;
     for (char& c : identifier)
         if (c == '-') c = '_';
-    write_output(root / "model" / (name + ".x"), mesh.x_file(identifier));
+    // Every model's plain colours go into one swatch picture of its own.
+    MeshBuilder gathered = mesh;
+    gathered.use_palette(name + "-colors.png");
+    write_output(root / "model" / (name + ".x"), gathered.x_file(identifier));
+    if (gathered.has_palette()) picture(gathered.palette_file(), gathered.palette_picture());
 }
 
 void ModelFolder::picture(const std::string& file, const Image& image) const {
