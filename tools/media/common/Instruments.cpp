@@ -1,11 +1,19 @@
 #include "Instruments.h"
 
 #include <cmath>
+#include <utility>
 
 namespace media::instrument {
 
 namespace {
 size_t length(int rate, double seconds) { return static_cast<size_t>(seconds * rate); }
+
+// Every note ends on silence: whatever still rings when its buffer ends is
+// faded out over a few milliseconds rather than cut (a cut clicks).
+Samples ended(Samples s, int rate) {
+    fade_edges(s, rate, 0.0, 0.015);
+    return s;
+}
 }  // namespace
 
 Samples kick(int rate) {
@@ -17,7 +25,7 @@ Samples kick(int rate) {
         phase += f / rate;
         s[i] = static_cast<float>(std::sin(2 * M_PI * phase) * std::exp(-t * 9) + (t < 0.004 ? 0.4 * (1 - t / 0.004) : 0));
     }
-    return s;
+    return ended(std::move(s), rate);
 }
 
 Samples snare(int rate, Random& random) {
@@ -30,14 +38,14 @@ Samples snare(int rate, Random& random) {
         phase += (180 + 60 * std::exp(-t * 40)) / rate;
         s[i] = static_cast<float>(body[i] * 1.6 * std::exp(-t * 16) + 0.5 * std::sin(2 * M_PI * phase) * std::exp(-t * 25));
     }
-    return s;
+    return ended(std::move(s), rate);
 }
 
 Samples hat(int rate, Random& random, bool open) {
     Samples s = noise(rate, open ? 0.3 : 0.08, random);
     high_pass(s, rate, 7000, 0.8);
     for (size_t i = 0; i < s.size(); ++i) s[i] *= static_cast<float>(std::exp(-double(i) / rate * (open ? 10 : 55)));
-    return s;
+    return ended(std::move(s), rate);
 }
 
 Samples clap(int rate, Random& random) {
@@ -48,7 +56,7 @@ Samples clap(int rate, Random& random) {
         const double bursts = t < 0.03 ? (std::fmod(t, 0.01) < 0.004 ? 1.0 : 0.3) : std::exp(-(t - 0.03) * 18);
         s[i] *= static_cast<float>(bursts * 1.8);
     }
-    return s;
+    return ended(std::move(s), rate);
 }
 
 Samples lead(int rate, int note, double seconds) {
@@ -64,7 +72,7 @@ Samples lead(int rate, int note, double seconds) {
         s[i] = static_cast<float>(wave * envelope.at(t, seconds));
     }
     low_pass(s, rate, std::min(2200.0 + f * 2, 9000.0), 0.8);
-    return s;
+    return ended(std::move(s), rate);
 }
 
 Samples bell(int rate, int note, double seconds) {
@@ -78,7 +86,7 @@ Samples bell(int rate, int note, double seconds) {
         const double attack = std::min(1.0, t / 0.002);
         s[i] = static_cast<float>(std::sin(2 * M_PI * f * t + modulator) * std::exp(-t * 3.2) * attack);
     }
-    return s;
+    return ended(std::move(s), rate);
 }
 
 Samples pad(int rate, int note, double seconds) {
@@ -95,7 +103,7 @@ Samples pad(int rate, int note, double seconds) {
         s[i] = static_cast<float>(wave * envelope.at(t, seconds));
     }
     low_pass(s, rate, 1300, 0.6);
-    return s;
+    return ended(std::move(s), rate);
 }
 
 Samples bass(int rate, int note, double seconds) {
@@ -110,7 +118,7 @@ Samples bass(int rate, int note, double seconds) {
         s[i] = static_cast<float>(wave * envelope.at(t, seconds));
     }
     low_pass(s, rate, 900, 0.9);
-    return s;
+    return ended(std::move(s), rate);
 }
 
 Samples pluck(int rate, int note, double seconds) {
@@ -124,7 +132,7 @@ Samples pluck(int rate, int note, double seconds) {
                                   std::exp(-t * 9) * std::min(1.0, t / 0.002));
     }
     sweep_low_pass(s, rate, 5000, 900, 0.9);
-    return s;
+    return ended(std::move(s), rate);
 }
 
 Samples brass(int rate, int note, double seconds) {
@@ -142,7 +150,7 @@ Samples brass(int rate, int note, double seconds) {
     // A filter that opens with the attack gives the horn its "blat".
     Samples shaped = s;
     sweep_low_pass(shaped, rate, 800, 3000, 1.0);
-    return shaped;
+    return ended(std::move(shaped), rate);
 }
 
 Samples piano(int rate, int note, double seconds) {
@@ -155,7 +163,7 @@ Samples piano(int rate, int note, double seconds) {
         const double body = std::sin(2 * M_PI * f * t) * 0.6 + std::sin(2 * M_PI * f * 2 * t) * 0.2 * std::exp(-t * 3);
         s[i] = static_cast<float>((tine * 0.5 + body * 0.6) * std::exp(-t * 1.8) * release * std::min(1.0, t / 0.003));
     }
-    return s;
+    return ended(std::move(s), rate);
 }
 
 }  // namespace media::instrument

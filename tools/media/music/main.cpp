@@ -171,9 +171,9 @@ std::string fin() {
     bass_line(song, slice(p, 0, 3), 0, 0, 0.5f);
     song.note(instrument::bass, 36, 12, 8, 0.55f);
     Random& r = song.random();
-    for (int k = 0; k < 8; ++k) song.play(instrument::snare(music_rate, r), 11 + k * 0.125, 0.15f + 0.04f * k);
+    for (int k = 0; k < 8; ++k) song.play(instrument::snare(music_rate, r), 11 + k * 0.125, 0.05f + 0.015f * k);
     for (double beat : {0.0, 4.0, 8.0, 12.0}) song.play(instrument::kick(music_rate), beat, 0.7f);
-    song.play(instrument::hat(music_rate, r, true), 12, 0.5f);
+    song.play(instrument::hat(music_rate, r, true), 12, 0.2f);
     for (int k = 0; k < 6; ++k) song.note(instrument::bell, 84 + (k % 3) * 4, 12 + k * 0.25, 0.5, 0.15f, k % 2 ? 0.5f : -0.5f);
     Mix& mix = song.mix();
     mix.apply_reverb(0.3f, 0.8f);

@@ -262,6 +262,8 @@ int main(int argc, char** argv) {
                                                     {"short-breath", 0.6f}, {"clamber", 0.65f}, {"land", 0.7f}};
         for (auto& [name, make] : media::effects()) {
             media::Samples s = make();
+            // Loops are already seamless; everything else ends on silence.
+            if (name != "walk" && name != "run" && name != "rocket") media::fade_edges(s, media::rate, 0.0, 0.02);
             const auto peak = peaks.find(name);
             media::normalize(s, peak == peaks.end() ? 0.85f : peak->second);
             media::write_output(root / "sound" / (name + ".ogg"), media::encode_ogg(s, 1, media::rate, 0.4f));
