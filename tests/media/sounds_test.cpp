@@ -50,6 +50,34 @@ void expect_seamless(const Audio& audio, const std::string& name) {
     }
 }
 
+// Loudness (root mean square, first channel) of the half millisecond that
+// ends `before_end` seconds before the end.
+double loudness_before_end(const Audio& audio, double before_end) {
+    const size_t frames = audio.samples.size() / audio.channels;
+    const size_t window = static_cast<size_t>(audio.rate / 2000);
+    const size_t end = frames - static_cast<size_t>(before_end * audio.rate);
+    double sum = 0;
+    for (size_t i = end - window; i < end; ++i) {
+        const double v = audio.samples[i * audio.channels];
+        sum += v * v;
+    }
+    return std::sqrt(sum / window);
+}
+
+TEST(Sounds, OneShotSoundsEndOnSilence) {
+    // A sound cut off while it still rings ends with a click: its very end is
+    // then as loud as a moment before.
+    for (const std::string& name : game_sounds) {
+        if (name == "walk" || name == "run" || name == "rocket") continue;  // looped
+        const Audio audio = decode_ogg(sound_file(name));
+        ASSERT_TRUE(audio.loaded) << name;
+        const double last = loudness_before_end(audio, 0), earlier = loudness_before_end(audio, 0.015);
+        if (earlier > 30) {
+            EXPECT_LT(last, earlier * 0.3) << name;
+        }
+    }
+}
+
 TEST(Sounds, LoopedSoundsRunIntoTheirStart) {
     for (const std::string name : {"walk", "run", "rocket"}) expect_seamless(decode_ogg(sound_file(name)), name);
 }
