@@ -8,6 +8,19 @@
 namespace media {
 namespace {
 
+// Draws in a fixed order (arguments of one call are evaluated in no set order).
+struct Draws {
+    float a, b, c, d;
+};
+Draws draw_four(Random& random, double a0, double a1, double b0, double b1, double c0, double c1, double d0 = 0, double d1 = 1) {
+    Draws out{};
+    out.a = static_cast<float>(random.uniform(a0, a1));
+    out.b = static_cast<float>(random.uniform(b0, b1));
+    out.c = static_cast<float>(random.uniform(c0, c1));
+    out.d = static_cast<float>(random.uniform(d0, d1));
+    return out;
+}
+
 float smoothstep(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
@@ -20,7 +33,7 @@ void vertical_gradient(Image& image, int top, int bottom, const Color& from, con
     }
 }
 
-void cloud(Image& image, Random& random, float cx, float cy, float size, const Color& color) {
+void cloud(Image& image, float cx, float cy, float size, const Color& color) {
     const Color shade = mix(color, rgb(0x9FB8D9), 0.35f);
     for (int pass = 0; pass < 2; ++pass) {
         Random puffs(static_cast<std::uint64_t>(cx * 1000 + cy));
@@ -33,7 +46,6 @@ void cloud(Image& image, Random& random, float cx, float cy, float size, const C
         image.fill_round_rect(cx - size * 1.6f, cy - size * 0.1f + (pass ? 0 : size * 0.12f), cx + size * 1.6f,
                               cy + size * 0.5f + (pass ? 0 : size * 0.12f), size * 0.3f, pass ? color : shade);
     }
-    (void)random;
 }
 
 // A row of buildings standing on `base`, with windows, in the given colours.
@@ -82,9 +94,10 @@ Image title_picture() {
         return mix(c, rgb(0xFFF6C8), 0.6f * std::exp(-d / 160.0f));
     });
     image.fill_circle(1560, 210, 80, rgb(0xFFF3B0));
-    for (int i = 0; i < 9; ++i)
-        cloud(image, random, static_cast<float>(random.uniform(80, 1980)), static_cast<float>(random.uniform(90, 420)),
-              static_cast<float>(random.uniform(40, 80)), rgb(0xFFFFFF));
+    for (int i = 0; i < 9; ++i) {
+        const Draws at = draw_four(random, 80, 1980, 90, 420, 40, 80);
+        cloud(image, at.a, at.b, at.c, rgb(0xFFFFFF));
+    }
     skyline(image, random, 800, 140, 380, {0x9DB8D9, 0xA9C4E0, 0xB6CDE6}, 0.0f, 70, 150);
     skyline(image, random, 930, 120, 420, {0xF4A261, 0x8ECAE6, 0xF28FAD, 0x90D7B4, 0xFFD166, 0xC3A5E8}, 0.2f, 90, 190);
     // The street.
@@ -93,9 +106,10 @@ Image title_picture() {
     for (int x = 0; x < 2048; x += 120) image.fill_rect(x, 982, x + 60, 990, rgb(0xFFCC33));
     // Balloons rising.
     static const int colors[5] = {0xE8333A, 0xFFD23F, 0x3B7DD8, 0x3BB273, 0xE8559A};
-    for (int i = 0; i < 14; ++i)
-        balloon(image, static_cast<float>(random.uniform(60, 1990)), static_cast<float>(random.uniform(120, 700)),
-                static_cast<float>(random.uniform(16, 34)), rgb(colors[i % 5]));
+    for (int i = 0; i < 14; ++i) {
+        const Draws at = draw_four(random, 60, 1990, 120, 700, 16, 34);
+        balloon(image, at.a, at.b, at.c, rgb(colors[i % 5]));
+    }
     return image;
 }
 
@@ -148,17 +162,19 @@ Image story_background(int look) {
         skyline(image, random, 600, 80, 300, {0x2B2D42, 0x3A3D5C, 0x44475E}, 0.9f, 50, 110);
     } else if (look == 2) {  // the city at night
         vertical_gradient(image, 0, 600, rgb(0x070B24), rgb(0x23305E));
-        for (int i = 0; i < 160; ++i)
-            image.fill_circle(static_cast<float>(random.uniform(0, 800)), static_cast<float>(random.uniform(0, 380)),
-                              static_cast<float>(random.uniform(0.6, 1.8)), {1, 1, 0.9f, static_cast<float>(random.uniform(0.4, 1))});
+        for (int i = 0; i < 160; ++i) {
+            const Draws star = draw_four(random, 0, 800, 0, 380, 0.6, 1.8, 0.4, 1);
+            image.fill_circle(star.a, star.b, star.c, {1, 1, 0.9f, star.d});
+        }
         image.fill_circle(640, 110, 44, rgb(0xF5F3CE));
         image.fill_circle(624, 98, 40, rgb(0x0E1436));
         skyline(image, random, 600, 100, 330, {0x141A33, 0x1B2244, 0x232B52}, 1.0f, 50, 120);
     } else {  // morning clouds over the roofs
         vertical_gradient(image, 0, 600, rgb(0x5AA9E6), rgb(0xE3F4FF));
-        for (int i = 0; i < 6; ++i)
-            cloud(image, random, static_cast<float>(random.uniform(40, 760)), static_cast<float>(random.uniform(60, 300)),
-                  static_cast<float>(random.uniform(25, 50)), rgb(0xFFFFFF));
+        for (int i = 0; i < 6; ++i) {
+            const Draws at = draw_four(random, 40, 760, 60, 300, 25, 50);
+            cloud(image, at.a, at.b, at.c, rgb(0xFFFFFF));
+        }
         skyline(image, random, 600, 60, 200, {0xF4A261, 0x8ECAE6, 0xF28FAD, 0x90D7B4, 0xFFD166}, 0.1f, 60, 120);
     }
     // Darken a little so the story text reads on top.

@@ -67,7 +67,7 @@ Image poison_picture() {
 
 // --- models -----------------------------------------------------------------
 
-MeshBuilder goal(const ModelFolder&) {
+MeshBuilder goal() {
     MeshBuilder m;
     const int pad = m.material(rgb(0xFFFFFF), "goal.png");
     const int pad_side = m.material(rgb(0xF4F1DE));
@@ -135,7 +135,7 @@ MeshBuilder umbrella() {
     Vec3 last{0, 0.35f, 0};
     for (int i = 0; i <= 6; ++i) {
         const float a = static_cast<float>(M_PI) * i / 6;
-        const Vec3 next{-0.11f + 0.11f * std::cos(a), 0.12f - 0.11f * std::sin(a) + (i == 0 ? 0.0f : 0.0f), 0};
+        const Vec3 next{-0.11f + 0.11f * std::cos(a), 0.12f - 0.11f * std::sin(a), 0};
         rod(m, last, next, 0.035f, handle, 6);
         last = next;
     }
@@ -321,7 +321,7 @@ void make_item_models(const ModelFolder& out) {
     out.picture("goal.png", goal_pad_picture());
     out.picture("goal-sign.png", goal_sign_picture(font));
     out.picture("poison.png", poison_picture());
-    out.model("goal", goal(out));
+    out.model("goal", goal());
     out.model("shadow", shadow());
     out.model("balloon", balloon());
     out.model("umbrella", umbrella());

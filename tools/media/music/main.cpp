@@ -78,10 +78,9 @@ std::string title() {
 
 std::string stage_1() {
     // Bright and bouncy, in G major.
-    const int G = 55, D = 50, E = 52, C = 48, Am = 57;
+    const int G = 55, D = 50, E = 52, C = 48;
     const Progression p = {major(G), major(D), minor(E), major(C), major(G), major(D), major(C), major(D),
                            minor(E), major(C), major(G), major(D), major(C), major(D), major(G), major(G)};
-    (void)Am;
     const double bpm = 126;
     Song song(bpm, 16 * 4 * 60 / bpm, true);
     drums(song, 0, 16, 0, 0.75f);
