@@ -127,7 +127,7 @@ void game_play(const std::filesystem::path& out, const std::string& name, int mo
     const std::vector<Placed> objects = {{"balloon", 496, 1, 518, 20},  {"rocket", 503.5f, 0, 514, 30},
                                          {"umbrella", 498, 0, 511, 200}, {"medal", 501.5f, 0, 510, 20},
                                          {"poison", 499, 0, 508.5f, 0},  {"enemy", 501.5f, 0, 521, 200},
-                                         {"enemy-a", 504, 0, 524, 160}};
+                                         {"enemy-a", 497, 0, 523, 160}};
     c.depth_write = false;
     for (const Placed& o : objects)
         c.draw(load_model(media_root / "model/shadow.x"),
