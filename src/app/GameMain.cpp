@@ -8,6 +8,7 @@
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
+#include "sound/SoundManager.h"
 #include "platform/mmsystem.h"
 
 namespace pinwheel {
@@ -54,11 +55,9 @@ GameMain::GameMain() {
     input_->set_direct_input(direct_input_);
     input_->load_config(config_);
 
-    // The sound manager is created here; it takes these two settings.
-    int mute = config_->get<int>("audio.mute", 0);
-    float volume = config_->get<float>("audio.volume", 1.0f);
-    (void)mute;
-    (void)volume;
+    sound_manager_ = new SoundManager(app_->window_);
+    if (config_->get<int>("audio.mute", 0) != 0) sound_manager_->set_mute(true);
+    sound_manager_->set_volume(config_->get<float>("audio.volume", 1.0f));
 
     grid_object_set_ = new std::set<GridObject*>;
     active_object_set_ = new std::set<ActiveObject*>;
@@ -70,13 +69,14 @@ GameMain::GameMain() {
 }
 
 GameMain::~GameMain() {
-    config_->set<int>("audio.mute", 0);
+    config_->set<int>("audio.mute", sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
     config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
     config_->save(config_path);
 
     delete scene_;
     delete input_;
     delete direct_input_;
+    delete sound_manager_;
     delete grid_object_set_;
     delete active_object_set_;
     delete config_;
@@ -93,6 +93,8 @@ bool GameMain::update() {
     } else {
         input_->age();
     }
+
+    sound_manager_->update();
 
     if (Input::is_pressed(input_->escape_)) {
         if (scene_->name_ == "title") {
