@@ -24,7 +24,9 @@ namespace platform::dsound {
 
 namespace {
 
-constexpr int chunks_per_voice = 6;
+// Eight chunks of 25 ms: a fifth of a second queued ahead, so a busy
+// machine does not starve a source between two pump rounds.
+constexpr int chunks_per_voice = 8;
 constexpr auto pump_interval = std::chrono::milliseconds(5);
 
 // DirectSound's coordinates are left-handed, OpenAL's right-handed: z flips.
@@ -88,7 +90,7 @@ public:
                 bool can_spatialize)
         : output_(output), block_(block), source_(source), can_spatialize_(can_spatialize) {
         free_.assign(std::begin(buffers), std::end(buffers));
-        DWORD frames = std::max<DWORD>(256, block.format.nSamplesPerSec / 50);
+        DWORD frames = std::max<DWORD>(256, block.format.nSamplesPerSec / 40);
         chunk_bytes_ = frames * block.format.nBlockAlign;
         set_spatial(Spatial{}, DS3D_DEFAULTROLLOFFFACTOR);
     }
