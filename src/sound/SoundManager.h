@@ -14,8 +14,6 @@ namespace game {
 class SoundManager {
 public:
     SoundManager() {}
-    virtual ~SoundManager() {}
-
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
@@ -23,10 +21,13 @@ public:
     // the sound already loaded; otherwise the old sound under the name is
     // deleted and a new one is created.
     virtual Sound* load(const char* name, const char* path, bool is_3d);
+    // Frees the name table; the sounds are the derived manager's to delete.
+    virtual ~SoundManager() {}
     virtual void set_mute(bool mute) { mute_ = mute; }
     virtual void set_volume(float volume) { volume_ = volume; }
-    virtual Sound* load_sound(const char* name, const char* file) { return load(name, file, false); }
-    virtual Sound* load_3d_sound(const char* name, const char* file) { return load(name, file, true); }
+    // Without a file the name is the file.
+    virtual Sound* load_sound(const char* name, const char* file) { return load(name, file ? file : name, false); }
+    virtual Sound* load_3d_sound(const char* name, const char* file) { return load(name, file ? file : name, true); }
     virtual Sound* create_sound(const char* path, bool is_3d) = 0;
     // The sound under the name, or null.
     virtual Sound* get_sound(const char* name);

@@ -288,3 +288,16 @@ TEST_F(SoundTest, ASoundIsLoadedOnce) {
         EXPECT_EQ(e.value_, "direct_sound_buffer_ is not null.");
     }
 }
+
+TEST_F(SoundManagerTest, AFileWithMoreThanTwoChannelsIsRefusedAtBufferCreation) {
+    write_sound("sound", "surround", 6, 22050, 2205);
+    try {
+        manager_->load_sound("surround");
+        FAIL() << "no exception";
+    } catch (const common::exception<long>& e) {
+        EXPECT_STREQ(e.file_, "DirectSound");
+        EXPECT_EQ(e.line_, 58);
+        EXPECT_EQ(e.value_, DSERR_BADFORMAT);
+    }
+    EXPECT_EQ(manager_->get_sound("surround"), nullptr);
+}

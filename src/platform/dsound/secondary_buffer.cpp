@@ -159,8 +159,11 @@ HRESULT SecondaryBuffer::Lock(DWORD offset, DWORD bytes, void** part1, DWORD* by
                               DWORD flags) {
     if (!part1 || !bytes1) return DSERR_INVALIDPARAM;
     DWORD size = block_.size();
-    if (flags & DSBLOCK_ENTIREBUFFER) bytes = size;
     if (flags & DSBLOCK_FROMWRITECURSOR) offset = voice_->write_cursor();
+    if (flags & DSBLOCK_ENTIREBUFFER) {
+        offset = 0;
+        bytes = size;
+    }
     if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
     DWORD first = std::min(bytes, size - offset);
     DWORD second = bytes - first;
