@@ -147,7 +147,6 @@ struct DSBUFFERDESC {
     LPWAVEFORMATEX lpwfxFormat;
     GUID guid3DAlgorithm;
 };
-constexpr DWORD DSBUFFERDESC_MINIMUM_SIZE = 36;
 
 class IDirectSoundBuffer {
 public:

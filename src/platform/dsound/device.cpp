@@ -1,5 +1,6 @@
 // The DirectSound device: creates buffers on the chosen output.
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -38,7 +39,7 @@ public:
         if (!out) return DSERR_INVALIDPARAM;
         *out = nullptr;
         if (outer) return DSERR_NOAGGREGATION;
-        if (!description || description->dwSize < DSBUFFERDESC_MINIMUM_SIZE) return DSERR_INVALIDPARAM;
+        if (!description || description->dwSize < smallest_description_size) return DSERR_INVALIDPARAM;
         if (description->dwFlags & DSBCAPS_PRIMARYBUFFER) {
             if (description->dwBufferBytes != 0 || description->lpwfxFormat) return DSERR_INVALIDPARAM;
             *out = new PrimaryBuffer(core_, description->dwFlags);

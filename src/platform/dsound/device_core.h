@@ -12,6 +12,10 @@
 
 namespace platform::dsound {
 
+// A buffer description's size field must be at least this: the size of the
+// description with a 32-bit format pointer, which the game fills in.
+constexpr DWORD smallest_description_size = 36;
+
 class SecondaryBuffer;
 
 class DeviceCore {

@@ -17,7 +17,7 @@ bool valid_format(const WAVEFORMATEX& format) {
 }  // namespace
 
 HRESULT SecondaryBuffer::check_description(const DSBUFFERDESC& description) {
-    if (description.dwSize < DSBUFFERDESC_MINIMUM_SIZE || !description.lpwfxFormat) return DSERR_INVALIDPARAM;
+    if (description.dwSize < smallest_description_size || !description.lpwfxFormat) return DSERR_INVALIDPARAM;
     if (description.dwBufferBytes < DSBSIZE_MIN || description.dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
     if (!valid_format(*description.lpwfxFormat)) return DSERR_BADFORMAT;
     if (description.dwBufferBytes < description.lpwfxFormat->nBlockAlign) return DSERR_INVALIDPARAM;

@@ -1,4 +1,5 @@
-// The cursor rules both outputs share, and the volume mapping.
+// The rules both outputs share: volume as an amplitude factor, and how a
+// play cursor moves through a buffer.
 
 #include <cmath>
 #include <cstdint>
