@@ -139,6 +139,11 @@ TEST_F(CapturedSound, ThePositionOfA3dSoundIsHeardFromTheListener) {
     };
     std::vector<double> changed;
     enemy->play(true);
+    // A position waits for the commit: until then the sound stays where it
+    // was, at the listener.
+    enemy->set_position(4.0f, 0.0f, 0.0f);
+    double uncommitted = now_ms();
+    run_for(350);
     for (const Case& c : cases) {
         enemy->set_position(c.position.x, c.position.y, c.position.z);
         manager_->commit_3d_settings();
@@ -151,12 +156,35 @@ TEST_F(CapturedSound, ThePositionOfA3dSoundIsHeardFromTheListener) {
     auto right = [&](int i) { return capture::level_db(recording.right, changed[i] + 100, changed[i] + 300); };
     auto both = [&](int i) { return capture::level_db(recording, changed[i] + 100, changed[i] + 300); };
 
+    EXPECT_NEAR(capture::level_db(recording.left, uncommitted + 100, uncommitted + 300),
+                capture::level_db(recording.right, uncommitted + 100, uncommitted + 300), 0.5)
+        << "not yet committed";
     EXPECT_GT(right(0) - left(0), 6.0) << "to the right";
     EXPECT_GT(left(1) - right(1), 6.0) << "to the left";
     EXPECT_NEAR(both(2), both(3), 0.5) << "inside the minimum distance";
     EXPECT_NEAR(both(4) - both(3), -12.0, 1.0) << "two doublings beyond it";
     EXPECT_NEAR(both(5) - both(3), 20.0 * std::log10(2.0 / 50.0), 1.0) << "at the maximum distance";
     EXPECT_NEAR(both(6), both(5), 0.5) << "beyond the maximum distance";
+}
+
+TEST_F(CapturedSound, DoubleSpeedPlaysAnOctaveUp) {
+    write_sound("media/sound/tone.ogg", 1, capture::rate, 440.0);
+    game::Sound* sound = manager_->load_sound("tone");
+    sound->set_speed(2.0f);
+    double started = now_ms();
+    sound->play(true);
+    run_for(400);
+
+    capture::Recording recording = finish();
+    // Count upward zero crossings over 200 ms well inside the playing time.
+    size_t from = static_cast<size_t>((started + 100) * capture::rate / 1000);
+    size_t to = from + capture::rate / 5;
+    ASSERT_LT(to, recording.left.size());
+    int crossings = 0;
+    for (size_t i = from + 1; i < to; ++i) {
+        if (recording.left[i - 1] < 0.0f && recording.left[i] >= 0.0f) ++crossings;
+    }
+    EXPECT_NEAR(crossings * 5, 880, 15);
 }
 
 // Streams of 48 kHz stereo, 200000 frames (800000 bytes, about 4.17 s)
