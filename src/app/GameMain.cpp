@@ -8,8 +8,11 @@
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
-#include "sound/SoundManager.h"
 #include "platform/mmsystem.h"
+#include "play/ActiveObject.h"
+#include "sound/SoundManager.h"
+#include "world/GridDataManager.h"
+#include "world/GridObject.h"
 
 namespace pinwheel {
 
@@ -59,6 +62,9 @@ GameMain::GameMain() {
     if (config_->get<int>("audio.mute", 0) != 0) sound_manager_->set_mute(true);
     sound_manager_->set_volume(config_->get<float>("audio.volume", 1.0f));
 
+    grid_data_manager_ = new GridDataManager;
+    // Moving objects play their sounds through the game's sound manager.
+    ActiveObject::set_sound_manager(sound_manager_);
     grid_object_set_ = new std::set<GridObject*>;
     active_object_set_ = new std::set<ActiveObject*>;
 
@@ -69,6 +75,7 @@ GameMain::GameMain() {
 }
 
 GameMain::~GameMain() {
+    ActiveObject::set_sound_manager(nullptr);
     config_->set<int>("audio.mute", sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
     config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
     config_->save(config_path);
@@ -77,7 +84,10 @@ GameMain::~GameMain() {
     delete input_;
     delete direct_input_;
     delete sound_manager_;
+    delete grid_data_manager_;
+    for (GridObject* grid_object : *grid_object_set_) delete grid_object;
     delete grid_object_set_;
+    for (ActiveObject* active_object : *active_object_set_) delete active_object;
     delete active_object_set_;
     delete config_;
     delete save_data_;

@@ -26,12 +26,17 @@ public:
     virtual void set_mute(bool mute) { mute_ = mute; }
     virtual void set_volume(float volume) { volume_ = volume; }
     // Without a file the name is the file.
-    virtual Sound* load_sound(const char* name, const char* file) { return load(name, file ? file : name, false); }
-    virtual Sound* load_3d_sound(const char* name, const char* file) { return load(name, file ? file : name, true); }
+    virtual Sound* load_sound(const char* name, const char* file = nullptr) {
+        return load(name, file ? file : name, false);
+    }
+    virtual Sound* load_3d_sound(const char* name, const char* file = nullptr) {
+        return load(name, file ? file : name, true);
+    }
     virtual Sound* create_sound(const char* path, bool is_3d) = 0;
     // The sound under the name, or null.
     virtual Sound* get_sound(const char* name);
-    virtual void update() = 0;
+    // Per-frame work of the sounds; nothing here.
+    virtual void update() {}
 
     bool is_mute() const { return mute_; }
     float get_volume() const { return volume_; }
