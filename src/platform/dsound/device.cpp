@@ -1,10 +1,10 @@
 // The DirectSound device: creates buffers on the chosen output.
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 
 #include "platform/autoplay.h"
+#include "platform/ref_counted.h"
 #include "platform/dsound/device_core.h"
 #include "platform/dsound/primary_buffer.h"
 #include "platform/dsound/secondary_buffer.h"
@@ -20,7 +20,7 @@ namespace platform::dsound {
 
 namespace {
 
-class Device final : public IDirectSound8 {
+class Device final : public RefCounted<IDirectSound8> {
 public:
     explicit Device(std::unique_ptr<Output> output) : core_(std::make_shared<DeviceCore>(std::move(output))) {}
 
@@ -28,13 +28,6 @@ public:
         if (out) *out = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-
     HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** out, void* outer) override {
         if (!out) return DSERR_INVALIDPARAM;
         *out = nullptr;
@@ -71,10 +64,7 @@ public:
     }
 
 private:
-    ~Device() override = default;
-
     std::shared_ptr<DeviceCore> core_;
-    std::atomic<ULONG> references_{1};
 };
 
 std::unique_ptr<Output> open_output() {
