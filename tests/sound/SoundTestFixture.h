@@ -40,9 +40,9 @@ protected:
                                       std::int64_t frames) {
         auto path = folder_ / ("media/" + folder + "/" + name + ".ogg");
         std::filesystem::create_directories(path.parent_path());
-        test_support::OggSpec spec{channels, rate, frames, {}};
-        spec.signal = test_support::tone(440.0, static_cast<double>(rate), 0.5f, frames, 4096);
-        test_support::write_ogg(path, spec);
+        test_support::OggContent content{channels, rate, frames, {}};
+        content.signal = test_support::tone(440.0, static_cast<double>(rate), 0.5f, frames, 4096);
+        test_support::write_ogg(path, content);
         return path;
     }
 

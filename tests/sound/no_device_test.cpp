@@ -21,7 +21,7 @@ TEST(NoSoundDevice, TheGamePlaysOnSilently) {
     auto previous_folder = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
     std::filesystem::create_directories("media/sound");
-    test_support::write_ogg("media/sound/tone.ogg", test_support::OggSpec{1, 22050, 22050, {}});
+    test_support::write_ogg("media/sound/tone.ogg", test_support::OggContent{1, 22050, 22050, {}});
     static int window;
 
     testing::internal::CaptureStderr();

@@ -12,7 +12,7 @@
 #include "support/TestSupport.h"
 
 using pinwheel::OggVorbisFile;
-using test_support::OggSpec;
+using test_support::OggContent;
 using test_support::TempFolder;
 
 namespace {
@@ -25,10 +25,10 @@ std::vector<char> read_all(OggVorbisFile& file, unsigned size, bool loop) {
 
 // A tone with silent ends, so the cross-lap at a rewind meets only silence
 // and a repeat decodes to the same bytes as the first pass.
-OggSpec quiet_ended_tone(int channels, long rate, std::int64_t frames) {
-    OggSpec spec{channels, rate, frames, {}};
-    spec.signal = test_support::tone(330.0, static_cast<double>(rate), 0.5f, frames, 4096);
-    return spec;
+OggContent quiet_ended_tone(int channels, long rate, std::int64_t frames) {
+    OggContent content{channels, rate, frames, {}};
+    content.signal = test_support::tone(330.0, static_cast<double>(rate), 0.5f, frames, 4096);
+    return content;
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ TEST(OggVorbisFile, SizesAndFormatFollowTheStream) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate));
         auto path = folder / "sound.ogg";
-        test_support::write_ogg(path, OggSpec{c.channels, c.rate, c.frames, {}});
+        test_support::write_ogg(path, OggContent{c.channels, c.rate, c.frames, {}});
         OggVorbisFile file(path.c_str());
         EXPECT_EQ(file.get_data_size(), static_cast<unsigned>(c.frames * c.channels * 2));
         EXPECT_EQ(file.get_bytes_per_second(), static_cast<unsigned>(c.rate * c.channels * 2));
@@ -133,7 +133,7 @@ TEST(OggVorbisFileErrors, BrokenFilesGiveTheDecodersErrors) {
     TempFolder folder;
     auto good_path = folder / "good.ogg";
     // Noise, so that sound data and not the headers make up most of the file.
-    OggSpec noise{2, 44100, 3 * 44100, [](std::int64_t frame, int channel) {
+    OggContent noise{2, 44100, 3 * 44100, [](std::int64_t frame, int channel) {
                       std::uint32_t x = static_cast<std::uint32_t>(frame * 2 + channel) * 2654435761u;
                       return static_cast<float>(x >> 8) / static_cast<float>(1u << 24) - 0.5f;
                   }};

@@ -58,10 +58,10 @@ protected:
 
     void write_sound(const std::string& path, int channels, std::int64_t frames, double hertz,
                      std::int64_t quiet_frames = 0) {
-        test_support::OggSpec spec{channels, capture::rate, frames, {}};
-        spec.signal = test_support::tone(hertz, capture::rate, 0.5f, frames, quiet_frames);
+        test_support::OggContent content{channels, capture::rate, frames, {}};
+        content.signal = test_support::tone(hertz, capture::rate, 0.5f, frames, quiet_frames);
         std::filesystem::create_directories((folder_ / path).parent_path());
-        test_support::write_ogg(folder_ / path, spec);
+        test_support::write_ogg(folder_ / path, content);
     }
 
     test_support::TempFolder folder_;

@@ -17,7 +17,7 @@ std::function<float(std::int64_t, int)> tone(double hertz, double rate, float am
     };
 }
 
-void write_ogg(const std::filesystem::path& path, const OggSpec& spec) {
+void write_ogg(const std::filesystem::path& path, const OggContent& content) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) throw std::runtime_error("cannot write " + path.string());
     auto write_page = [&](const ogg_page& page) {
@@ -27,7 +27,7 @@ void write_ogg(const std::filesystem::path& path, const OggSpec& spec) {
 
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, spec.channels, spec.rate, 0.4f) != 0) {
+    if (vorbis_encode_init_vbr(&info, content.channels, content.rate, 0.4f) != 0) {
         vorbis_info_clear(&info);
         throw std::runtime_error("vorbis_encode_init_vbr failed");
     }
@@ -60,13 +60,13 @@ void write_ogg(const std::filesystem::path& path, const OggSpec& spec) {
         }
     };
 
-    auto signal = spec.signal ? spec.signal : tone(440.0, static_cast<double>(spec.rate), 0.5f, spec.frames);
+    auto signal = content.signal ? content.signal : tone(440.0, static_cast<double>(content.rate), 0.5f, content.frames);
     constexpr std::int64_t step = 4096;
-    for (std::int64_t start = 0; start < spec.frames; start += step) {
-        int count = static_cast<int>(std::min(step, spec.frames - start));
+    for (std::int64_t start = 0; start < content.frames; start += step) {
+        int count = static_cast<int>(std::min(step, content.frames - start));
         float** buffer = vorbis_analysis_buffer(&dsp, count);
         for (int i = 0; i < count; ++i) {
-            for (int channel = 0; channel < spec.channels; ++channel) buffer[channel][i] = signal(start + i, channel);
+            for (int channel = 0; channel < content.channels; ++channel) buffer[channel][i] = signal(start + i, channel);
         }
         vorbis_analysis_wrote(&dsp, count);
         drain();

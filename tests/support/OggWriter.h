@@ -9,7 +9,7 @@ namespace test_support {
 
 // What a test's own Ogg Vorbis file holds. `frames` sample frames are
 // encoded, so the decoded size is frames x channels x 2 bytes exactly.
-struct OggSpec {
+struct OggContent {
     int channels = 1;
     long rate = 44100;
     std::int64_t frames = 4410;
@@ -23,6 +23,6 @@ std::function<float(std::int64_t, int)> tone(double hertz, double rate, float am
                                              std::int64_t quiet_frames = 0);
 
 // Encodes with libvorbisenc; throws std::runtime_error when that fails.
-void write_ogg(const std::filesystem::path& path, const OggSpec& spec);
+void write_ogg(const std::filesystem::path& path, const OggContent& content);
 
 }  // namespace test_support
