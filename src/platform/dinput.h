@@ -8,12 +8,6 @@
 
 constexpr DWORD DIRECTINPUT_VERSION = 0x0800;
 
-struct GUID {
-    std::uint32_t Data1;
-    std::uint16_t Data2;
-    std::uint16_t Data3;
-    std::uint8_t Data4[8];
-};
 using REFGUID = const GUID&;
 using REFIID = const GUID&;
 inline bool operator==(const GUID& a, const GUID& b) {
