@@ -43,9 +43,10 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR fil
     if (!device || !file || !texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return D3DERR_NOTFOUND;
+    std::string path = platform::d3d9::native_path(file);
+    if (!std::filesystem::is_regular_file(path, error)) return D3DERR_NOTFOUND;
     int image_width = 0, image_height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file, &image_width, &image_height, &channels, 4);
+    stbi_uc* pixels = stbi_load(path.c_str(), &image_width, &image_height, &channels, 4);
     if (!pixels) return D3DXERR_INVALIDDATA;
     auto release_pixels = [&] { stbi_image_free(pixels); };
 

@@ -323,7 +323,7 @@ HRESULT WINAPI D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR file, 
     if (errors) *errors = nullptr;
     if (!device || !file || !effect) return D3DERR_INVALIDCALL;
     *effect = nullptr;
-    std::ifstream in(file);
+    std::ifstream in(native_path(file));
     if (!in) return D3DERR_NOTFOUND;
 
     std::string common;

@@ -34,6 +34,10 @@ private:
     ULONG references_ = 1;
 };
 
+// A file name as the game writes it (Windows takes '\\' and '/' alike) in
+// the form this system opens.
+std::string native_path(const char* file);
+
 // Never-reused numbers that name GL-backed objects in caches (GL names are reused).
 std::uint64_t next_serial();
 

@@ -206,12 +206,13 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR file, DWORD options, IDirect3DDevice9* 
     if (!file || !device || !mesh) return D3DERR_INVALIDCALL;
     *mesh = nullptr;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return D3DERR_NOTFOUND;
+    std::string path = native_path(file);
+    if (!std::filesystem::is_regular_file(path, error)) return D3DERR_NOTFOUND;
     Assimp::Importer importer;
     // Assimp turns `.x` data into right-handed space with v flipped and the
     // winding reversed; converting to left-handed undoes all three.
     const aiScene* scene = importer.ReadFile(
-        file, aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded |
+        path, aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded |
                   aiProcess_SortByPType);
     if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) return D3DXERR_INVALIDDATA;
     if (scene->mNumMeshes == 0) return D3DXERR_LOADEDMESHASNODATA;

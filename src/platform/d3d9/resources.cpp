@@ -7,6 +7,12 @@
 
 namespace platform::d3d9 {
 
+std::string native_path(const char* file) {
+    std::string path(file);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 std::uint64_t next_serial() {
     static std::uint64_t serial = 0;
     return ++serial;
