@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 
@@ -401,7 +402,24 @@ void Device::apply_window_mode() {
     if (!sdl) return;
     bool full_screen = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (full_screen == !parameters_.Windowed) return;
-    SDL_SetWindowFullscreen(sdl, parameters_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!parameters_.Windowed) {
+        // The window also covers its display by itself, for desktops whose
+        // window manager does not act on full-screen requests (or that have none).
+        SDL_GetWindowPosition(sdl, &windowed_rect_.x, &windowed_rect_.y);
+        SDL_GetWindowSize(sdl, &windowed_rect_.w, &windowed_rect_.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(sdl), 0), &display) == 0) {
+            SDL_SetWindowPosition(sdl, display.x, display.y);
+            SDL_SetWindowSize(sdl, display.w, display.h);
+        }
+        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(sdl, 0);
+        if (windowed_rect_.w > 0 && windowed_rect_.h > 0) {
+            SDL_SetWindowSize(sdl, windowed_rect_.w, windowed_rect_.h);
+            SDL_SetWindowPosition(sdl, windowed_rect_.x, windowed_rect_.y);
+        }
+    }
 }
 
 void Device::create_back_buffer() {

@@ -332,6 +332,9 @@ private:
     std::vector<DeviceUniforms> uniforms_;
     GlState gl_;
     bool in_scene_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_rect_;  // where the window was before it went full screen
 };
 
 // Adapter facts read from a short-lived GL context.
