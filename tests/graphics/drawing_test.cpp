@@ -1,8 +1,11 @@
 // What the device, sprite, rectangle, meshes and font put on screen, read back
 // from the presented picture.
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "GraphicsFixture.h"
 #include "app/Exception.h"
@@ -169,6 +172,21 @@ TEST_F(DrawingTest, PictureSitsUnscaledInTheTopLeftOfAPowerOfTwoTexture) {
     EXPECT_EQ(texel(300, 0) >> 24, 0u);
     EXPECT_EQ(texel(0, 200) >> 24, 0u);
     texture->UnlockRect(0);
+}
+
+TEST_F(DrawingTest, JpegAndPngPicturesBothLoad) {
+    create();
+    std::vector<std::uint8_t> rgb(20 * 10 * 3, 128);
+    std::filesystem::create_directories(path("media/image"));
+    stbi_write_jpg(path("media/image/noise.jpg").c_str(), 20, 10, 3, rgb.data(), 90);
+    write_png(path("media/image/small.png"), 20, 10, [](int, int) { return red; });
+    for (const char* file : {"media/image/noise.jpg", "media/image/small.png"}) {
+        IDirect3DTexture9* texture = direct_3d_->get_texture_manager()->load(file, file);
+        D3DSURFACE_DESC desc;
+        ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+        EXPECT_EQ(desc.Width, 32u) << file;
+        EXPECT_EQ(desc.Height, 16u) << file;
+    }
 }
 
 TEST_F(DrawingTest, RectangleFillsTheTargetUprightAlsoThroughARenderTexture) {

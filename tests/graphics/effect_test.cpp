@@ -1,0 +1,108 @@
+// The game's effect file: how pass 0 combines brightness and fog, and that the
+// lens passes cover the screen with the picture upright whatever matrix they get.
+
+#include "GraphicsFixture.h"
+#include "graphics/Direct3D9Rectangle.h"
+#include "graphics/Direct3D9TextureManager.h"
+
+namespace graphics_test {
+namespace {
+
+constexpr std::uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF, yellow = 0xFFFFFF00;
+
+class EffectTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        if (IsSkipped()) return;
+        create();
+        load_game_effect();
+        effect_ = direct_3d_->get_effect();
+        device_ = direct_3d_->get_device();
+        write_png(path("media/image/red.png"), 4, 4, [](int, int) { return red; });
+        write_png(path("media/image/quadrants.png"), 4, 4, [](int x, int y) {
+            if (y < 2) return x < 2 ? red : yellow;
+            return x < 2 ? green : blue;
+        });
+        rectangle_ = std::make_unique<Direct3D9Rectangle>(direct_3d_);
+    }
+
+    void TearDown() override {
+        rectangle_.reset();
+        GraphicsTest::TearDown();
+    }
+
+    // Draws the rectangle with a pass of technique_0 and the picture on stage 0.
+    platform::Picture draw(UINT pass, const char* picture, const D3DXMATRIX& matrix, bool fog = false) {
+        IDirect3DTexture9* texture = direct_3d_->get_texture_manager()->load(picture, picture);
+        device_->BeginScene();
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        effect_->SetTechnique(effect_->GetTechniqueByName("technique_0"));
+        effect_->Begin(nullptr, 0);
+        effect_->BeginPass(pass);
+        device_->SetRenderState(D3DRS_FOGENABLE, fog ? TRUE : FALSE);
+        effect_->SetMatrix("WorldViewProjection", &matrix);
+        effect_->CommitChanges();
+        device_->SetTexture(0, texture);
+        rectangle_->ready();
+        rectangle_->render();
+        effect_->EndPass();
+        effect_->End();
+        device_->SetRenderState(D3DRS_FOGENABLE, FALSE);
+        device_->EndScene();
+        return present();
+    }
+
+    ID3DXEffect* effect_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
+    std::unique_ptr<Direct3D9Rectangle> rectangle_;
+};
+
+D3DXMATRIX scaled_w(float w) {
+    // The same clip position, seen from distance w.
+    D3DXMATRIX m;
+    D3DXMatrixScaling(&m, w, w, w);
+    m._44 = w;
+    return m;
+}
+
+TEST_F(EffectTest, BrightnessFadesTowardWhiteOrBlack) {
+    struct Case {
+        float brightness;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {{0.0f, red}, {1.0f, 0xFFFFFFFF}, {-1.0f, 0xFF000000}, {0.5f, 0xFFFF8080}, {-0.4f, 0xFF990000}};
+    for (const Case& c : cases) {
+        effect_->SetFloat("brightness", c.brightness);
+        platform::Picture picture = draw(0, "media/image/red.png", scaled_w(1));
+        std::uint32_t got = pixel(picture, 32, 32);
+        for (int shift : {0, 8, 16}) {
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((c.expected >> shift) & 0xFF), 1)
+                << "brightness " << c.brightness;
+        }
+    }
+}
+
+TEST_F(EffectTest, FogFadesDistantGeometryIntoTheSkyColour) {
+    effect_->SetFloat("brightness", 0.0f);
+    EXPECT_EQ(pixel(draw(0, "media/image/red.png", scaled_w(1000), false), 32, 32), red);
+    EXPECT_EQ(pixel(draw(0, "media/image/red.png", scaled_w(1), true), 32, 32), red);
+    EXPECT_EQ(pixel(draw(0, "media/image/red.png", scaled_w(1000), true), 32, 32), 0xFFFFCCFFu);
+}
+
+TEST_F(EffectTest, LensPassesCoverTheScreenUprightWhateverTheMatrix) {
+    effect_->SetFloat("brightness", 0.0f);
+    effect_->SetFloat("lens_ratio", 0.0f);
+    D3DXMATRIX leftover;
+    D3DXMatrixTranslation(&leftover, 30, -20, 5);
+    for (UINT pass : {1u, 2u}) {
+        platform::Picture picture = draw(pass, "media/image/quadrants.png", leftover);
+        EXPECT_EQ(pixel(picture, 12, 12), red) << "pass " << pass;
+        EXPECT_EQ(pixel(picture, 52, 12), yellow) << "pass " << pass;
+        EXPECT_EQ(pixel(picture, 12, 52), green) << "pass " << pass;
+        EXPECT_EQ(pixel(picture, 52, 52), blue) << "pass " << pass;
+    }
+}
+
+}  // namespace
+}  // namespace graphics_test
