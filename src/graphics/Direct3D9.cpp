@@ -53,6 +53,18 @@ Direct3D9::Direct3D9(HWND window, int width, int height, bool full_screen, const
 
     direct_3d_ = Direct3DCreate9(D3D_SDK_VERSION);
     if (!direct_3d_) throw common::exception<std::string>("Direct3D9", 34, "Direct3DCreate9 failed.");
+    try {
+        create_device(window, width, height, full_screen, adapter_format, depth_stencil_format, multi_sample_type,
+                      multi_sample_quality);
+    } catch (...) {
+        // A half-made device wrapper lets go of what it holds before the error travels on.
+        release();
+        throw;
+    }
+}
+
+void Direct3D9::create_device(HWND window, int width, int height, bool full_screen, const char* adapter_format,
+                              const char* depth_stencil_format, int multi_sample_type, int multi_sample_quality) {
 
     write_adapter_info_log("log/d3d_adapter_info.txt", false);
 
@@ -64,8 +76,6 @@ Direct3D9::Direct3D9(HWND window, int width, int height, bool full_screen, const
     if (adapter_format) {
         auto found = adapter_formats().find(adapter_format);
         if (found == adapter_formats().end()) {
-            direct_3d_->Release();
-            direct_3d_ = nullptr;
             throw common::exception<std::string>("Direct3D9", 59, "wrong adapter format");
         }
         present_parameters_.BackBufferFormat = found->second;
@@ -84,8 +94,6 @@ Direct3D9::Direct3D9(HWND window, int width, int height, bool full_screen, const
     if (depth_stencil_format) {
         auto found = depth_stencil_formats().find(depth_stencil_format);
         if (found == depth_stencil_formats().end()) {
-            direct_3d_->Release();
-            direct_3d_ = nullptr;
             throw common::exception<std::string>("Direct3D9", 94, "wrong depth stencil format");
         }
         present_parameters_.AutoDepthStencilFormat = found->second;
@@ -122,11 +130,7 @@ Direct3D9::Direct3D9(HWND window, int width, int height, bool full_screen, const
                                           &present_parameters_, &device_);
         if (SUCCEEDED(result)) break;
     }
-    if (FAILED(result)) {
-        direct_3d_->Release();
-        direct_3d_ = nullptr;
-        throw common::exception<long>("Direct3D9", 163, result);
-    }
+    if (FAILED(result)) throw common::exception<long>("Direct3D9", 163, result);
 
     device_->GetDeviceCaps(&device_caps_);
     write_device_caps_log("log/d3d_device_caps.txt", false);
@@ -139,14 +143,23 @@ Direct3D9::Direct3D9(HWND window, int width, int height, bool full_screen, const
     texture_manager_ = new Direct3D9TextureManager(this);
 }
 
-Direct3D9::~Direct3D9() {
+Direct3D9::~Direct3D9() { release(); }
+
+void Direct3D9::release() {
     delete mesh_manager_;
+    mesh_manager_ = nullptr;
     delete texture_manager_;
+    texture_manager_ = nullptr;
     delete font_;
+    font_ = nullptr;
     if (sprite_) sprite_->Release();
+    sprite_ = nullptr;
     if (effect_) effect_->Release();
+    effect_ = nullptr;
     if (device_) device_->Release();
+    device_ = nullptr;
     if (direct_3d_) direct_3d_->Release();
+    direct_3d_ = nullptr;
     resource_list_.clear();
 }
 

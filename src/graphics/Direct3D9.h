@@ -61,6 +61,10 @@ public:
     void write_device_caps_log(const char* path, bool append);
 
 private:
+    void create_device(HWND window, int width, int height, bool full_screen, const char* adapter_format,
+                       const char* depth_stencil_format, int multi_sample_type, int multi_sample_quality);
+    void release();
+
     IDirect3D9* direct_3d_ = nullptr;
     IDirect3DDevice9* device_ = nullptr;
     ID3DXEffect* effect_ = nullptr;

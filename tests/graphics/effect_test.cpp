@@ -90,6 +90,53 @@ TEST_F(EffectTest, FogFadesDistantGeometryIntoTheSkyColour) {
     EXPECT_EQ(pixel(draw(0, "media/image/red.png", scaled_w(1000), true), 32, 32), 0xFFFFCCFFu);
 }
 
+// Draws the red and then the green picture over the whole screen at two depths.
+TEST_F(EffectTest, DepthRunsFromZeroToOneAndTheNearerPictureWins) {
+    write_png(path("media/image/green.png"), 4, 4, [](int, int) { return green; });
+    effect_->SetFloat("brightness", 0.0f);
+    struct Case {
+        float red_z, green_z;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {0.3f, 0.6f, red}, {0.6f, 0.3f, green},  // nearer wins, whatever the order
+        {0.99f, 1.01f, red}, {1.01f, 0.99f, green},  // beyond 1 is clipped
+        {-0.01f, 0.0f, green},                        // in front of 0 too
+    };
+    for (const Case& c : cases) {
+        device_->BeginScene();
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        effect_->SetTechnique("technique_0");
+        effect_->Begin(nullptr, 0);
+        effect_->BeginPass(0);
+        for (auto [picture, z] : {std::pair{"media/image/red.png", c.red_z}, {"media/image/green.png", c.green_z}}) {
+            D3DXMATRIX place;
+            D3DXMatrixTranslation(&place, 0, 0, z);
+            effect_->SetMatrix("WorldViewProjection", &place);
+            effect_->CommitChanges();
+            device_->SetTexture(0, direct_3d_->get_texture_manager()->load(picture, picture));
+            rectangle_->ready();
+            rectangle_->render();
+        }
+        effect_->EndPass();
+        effect_->End();
+        device_->EndScene();
+        EXPECT_EQ(pixel(present(), 32, 32), c.expected) << c.red_z << " / " << c.green_z;
+    }
+}
+
+TEST_F(EffectTest, CounterClockwiseFacesAreCulledUnlessCullingIsOff) {
+    effect_->SetFloat("brightness", 0.0f);
+    D3DXMATRIX mirror;
+    D3DXMatrixScaling(&mirror, -1, 1, 1);  // turns the rectangle's winding around
+    EXPECT_EQ(pixel(draw(0, "media/image/red.png", mirror), 32, 32), 0xFF000000u);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    EXPECT_EQ(pixel(draw(0, "media/image/red.png", mirror), 32, 32), red);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    EXPECT_EQ(pixel(draw(0, "media/image/red.png", scaled_w(1)), 32, 32), 0xFF000000u);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+}
+
 TEST_F(EffectTest, LensPassesCoverTheScreenUprightWhateverTheMatrix) {
     effect_->SetFloat("brightness", 0.0f);
     effect_->SetFloat("lens_ratio", 0.0f);
