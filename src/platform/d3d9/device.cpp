@@ -377,6 +377,11 @@ Device::~Device() {
         presenting_device = nullptr;
         platform::set_back_buffer_reader(nullptr);
     }
+    if (declaration_) declaration_->Release();
+    for (auto& stream : streams_) {
+        if (stream.buffer) stream.buffer->Release();
+    }
+    if (indices_) indices_->Release();
     if (render_target_) render_target_->Release();
     if (depth_stencil_) depth_stencil_->Release();
     if (back_buffer_) back_buffer_->Release();
@@ -507,6 +512,19 @@ void Device::forget_texture(GLuint texture) {
     if (gl_.texture_0 == texture) gl_.texture_0 = ~0u;
     for (auto& bound : textures_) {
         if (bound && bound->id() == texture) bound = nullptr;
+    }
+}
+
+void Device::forget_framebuffers_of(std::uint64_t serial) {
+    for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
+        if (it->first.first / 64 != serial && it->first.second / 64 != serial) {
+            ++it;
+            continue;
+        }
+        if (gl_.framebuffer == it->second) gl_.framebuffer = ~0u;
+        if (current_target_framebuffer_ == it->second) target_dirty_ = true;
+        glDeleteFramebuffers(1, &it->second);
+        it = framebuffers_.erase(it);
     }
 }
 
@@ -895,8 +913,11 @@ HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDire
     return D3D_OK;
 }
 
+// Like Direct3D, the device keeps what is set on it alive until something else is set.
 HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
     if (!declaration) return D3DERR_INVALIDCALL;
+    declaration->AddRef();
+    if (declaration_) declaration_->Release();
     declaration_ = static_cast<VertexDeclaration*>(declaration);
     return D3D_OK;
 }
@@ -919,11 +940,15 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
 
 HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) {
     if (stream >= streams_.size()) return D3DERR_INVALIDCALL;
+    if (buffer) buffer->AddRef();
+    if (streams_[stream].buffer) streams_[stream].buffer->Release();
     streams_[stream] = StreamBinding{static_cast<VertexBuffer*>(buffer), offset, stride};
     return D3D_OK;
 }
 
 HRESULT Device::SetIndices(IDirect3DIndexBuffer9* buffer) {
+    if (buffer) buffer->AddRef();
+    if (indices_) indices_->Release();
     indices_ = static_cast<IndexBuffer*>(buffer);
     return D3D_OK;
 }

@@ -286,6 +286,8 @@ public:
     GLuint white_texture() const { return white_texture_; }
     void forget_vertex_array(GLuint vertex_array);
     void forget_texture(GLuint texture);
+    // Drops the framebuffers a texture or surface with this serial was part of.
+    void forget_framebuffers_of(std::uint64_t serial);
     void forget_program(GLuint program);
 
     // The last presented picture, top row first.

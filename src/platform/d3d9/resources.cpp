@@ -74,6 +74,7 @@ Surface::~Surface() {
     if (texture_) texture_->Release();
     if (renderbuffer_) {
         device_->make_current();
+        device_->forget_framebuffers_of(serial_ / 64);
         glDeleteRenderbuffers(1, &renderbuffer_);
     }
 }
@@ -152,6 +153,7 @@ Texture::Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usa
 Texture::~Texture() {
     device_->make_current();
     device_->forget_texture(id_);
+    device_->forget_framebuffers_of(serial_);
     glDeleteTextures(1, &id_);
 }
 
