@@ -290,6 +290,63 @@ TEST_F(DrawingTest, MeshDrawsOneSubsetPerMaterialWithItsColourAndTexture) {
     EXPECT_EQ(pixel(picture, 58, 47), white);
 }
 
+// The binary form of a `.x` file: a blue quad over the whole target.
+std::string binary_quad() {
+    std::string bytes = "xof 0303bin 0032";
+    auto token = [&](std::uint16_t t) { bytes.append(reinterpret_cast<const char*>(&t), 2); };
+    auto word = [&](std::uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+    auto name = [&](const std::string& n) { token(1); word(static_cast<std::uint32_t>(n.size())); bytes += n; };
+    auto integers = [&](std::vector<std::uint32_t> values) { token(6); word(static_cast<std::uint32_t>(values.size())); for (auto v : values) word(v); };
+    auto floats = [&](std::vector<float> values) {
+        token(7);
+        word(static_cast<std::uint32_t>(values.size()));
+        for (float v : values) bytes.append(reinterpret_cast<const char*>(&v), 4);
+    };
+    const std::uint16_t open = 10, close = 11;
+    name("Mesh");
+    name("Quad");
+    token(open);
+    integers({4});
+    floats({-1, 1, 0.5f, 1, 1, 0.5f, -1, -1, 0.5f, 1, -1, 0.5f});
+    integers({2, 3, 0, 1, 2, 3, 2, 1, 3});
+    name("MeshMaterialList");
+    token(open);
+    integers({1, 2, 0, 0});
+    name("Material");
+    token(open);
+    floats({0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0});
+    token(close);  // Material
+    token(close);  // MeshMaterialList
+    token(close);  // Mesh
+    return bytes;
+}
+
+TEST_F(DrawingTest, BinaryXFileDrawsLikeAText) {
+    create();
+    load_game_effect();
+    write("media/model/quad.x", binary_quad());
+    Direct3D9Mesh mesh(direct_3d_);
+    ASSERT_TRUE(mesh.load("media/model/quad.x"));
+    ASSERT_EQ(mesh.get_material_count(), 1u);
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    ID3DXEffect* effect = direct_3d_->get_effect();
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, black, 1.0f, 0);
+    effect->SetTechnique("technique_0");
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    D3DXMATRIX world = identity();
+    effect->SetMatrix("WorldViewProjection", &world);
+    effect->CommitChanges();
+    mesh.render();
+    effect->EndPass();
+    effect->End();
+    device->EndScene();
+    platform::Picture picture = present();
+    EXPECT_EQ(pixel(picture, 32, 32), blue);
+    EXPECT_EQ(pixel(picture, 1, 62), blue);
+}
+
 TEST_F(DrawingTest, MeshCacheKeepsTheFirstMeshOfAName) {
     create();
     write("media/model/quads.x", three_material_mesh);
