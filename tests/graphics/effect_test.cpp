@@ -83,6 +83,31 @@ TEST_F(EffectTest, BrightnessFadesTowardWhiteOrBlack) {
     }
 }
 
+// The title screen draws its sprites inside pass 0 with brightness 1.
+TEST_F(EffectTest, SpritesInsideAPassKeepTheirColoursAtBrightnessOne) {
+    IDirect3DTexture9* texture = direct_3d_->get_texture_manager()->load("red", "media/image/red.png");
+    ID3DXSprite* sprite = direct_3d_->get_sprite();
+    device_->BeginScene();
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    effect_->SetTechnique("technique_0");
+    effect_->SetFloat("brightness", 1.0f);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    effect_->Begin(nullptr, 0);
+    effect_->BeginPass(0);
+    D3DXMATRIX place;
+    D3DXMatrixTranslation(&place, 32, 32, 0);
+    sprite->SetTransform(&place);
+    const D3DXVECTOR3 center(2, 2, 0);
+    sprite->Draw(texture, nullptr, &center, nullptr, 0xFFFFFFFF);
+    effect_->EndPass();
+    effect_->End();
+    sprite->End();
+    device_->EndScene();
+    platform::Picture picture = present();
+    EXPECT_EQ(pixel(picture, 31, 31), red);
+    EXPECT_EQ(pixel(picture, 10, 10), 0xFF000000u);
+}
+
 TEST_F(EffectTest, FogFadesDistantGeometryIntoTheSkyColour) {
     effect_->SetFloat("brightness", 0.0f);
     EXPECT_EQ(pixel(draw(0, "media/image/red.png", scaled_w(1000), false), 32, 32), red);
