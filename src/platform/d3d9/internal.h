@@ -49,6 +49,12 @@ int attribute_slot(BYTE usage);
 bool attribute_format(BYTE type, GLint& size, GLenum& gl_type, GLboolean& normalized, UINT& bytes);
 UINT declaration_stride(const std::vector<D3DVERTEXELEMENT9>& elements, WORD stream);
 
+// Formats: colour formats for textures and back buffers, depth formats, and
+// the depth formats a depth buffer can really be made in.
+bool is_colour_format(D3DFORMAT format);
+bool is_depth_format(D3DFORMAT format);
+bool is_supported_depth_format(D3DFORMAT format);
+
 // Shared GLSL: the prelude every shader starts with and program linking.
 extern const char* const shader_prelude;
 // Compiles and links; on failure returns 0 and fills `log`.
