@@ -1,6 +1,7 @@
 // Creating the device from the settings, its logs, its errors on bad input,
 // and reset notifications.
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -43,23 +44,31 @@ TEST_F(DeviceTest, UnsupportedFormatsAreLoggedAndWorkedAround) {
 }
 
 TEST_F(DeviceTest, MultisampleQualityIsCappedBelowTheLevelsOffered) {
-    create(64, 64, "x8r8g8b8", "d24x8", 4, 10);
-    DWORD levels = 0;
-    bool offered = SUCCEEDED(direct_3d_->get_direct_3d()->CheckDeviceMultiSampleType(
-        D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_4_SAMPLES, &levels));
-    const D3DPRESENT_PARAMETERS& parameters = direct_3d_->get_present_parameters();
-    if (offered) {
-        EXPECT_EQ(parameters.MultiSampleType, D3DMULTISAMPLE_4_SAMPLES);
-        EXPECT_EQ(parameters.MultiSampleQuality, levels - 1);
-    } else {
-        EXPECT_EQ(parameters.MultiSampleType, D3DMULTISAMPLE_NONE);
+    struct Case {
+        int type, quality;
+    };
+    for (const Case& c : {Case{4, 10}, Case{1, 10}, Case{1, 0}}) {
+        create(64, 64, "x8r8g8b8", "d24x8", c.type, c.quality);
+        DWORD levels = 0;
+        bool offered = SUCCEEDED(direct_3d_->get_direct_3d()->CheckDeviceMultiSampleType(
+            D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, static_cast<D3DMULTISAMPLE_TYPE>(c.type), &levels));
+        const D3DPRESENT_PARAMETERS& parameters = direct_3d_->get_present_parameters();
+        if (offered) {
+            EXPECT_EQ(parameters.MultiSampleType, c.type);
+            EXPECT_EQ(parameters.MultiSampleQuality, std::min<DWORD>(c.quality, levels - 1)) << c.type << "/" << c.quality;
+        } else {
+            EXPECT_EQ(parameters.MultiSampleType, D3DMULTISAMPLE_NONE);
+        }
+        EXPECT_EQ(folder_->read("log/d3d.log"), "mulit sample type : " + std::to_string(parameters.MultiSampleType) +
+                                                    "\nmulit sample quality : " +
+                                                    std::to_string(parameters.MultiSampleQuality) + "\n");
+        // A multisampled back buffer presents like any other.
+        IDirect3DDevice9* device = direct_3d_->get_device();
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF112233, 1.0f, 0);
+        device->EndScene();
+        EXPECT_EQ(pixel(present(), 10, 10), 0xFF112233u);
     }
-    // A multisampled back buffer presents like any other.
-    IDirect3DDevice9* device = direct_3d_->get_device();
-    device->BeginScene();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF112233, 1.0f, 0);
-    device->EndScene();
-    EXPECT_EQ(pixel(present(), 10, 10), 0xFF112233u);
 }
 
 TEST_F(DeviceTest, WrongFormatNamesStopCreation) {

@@ -1,4 +1,4 @@
-// D3DX buffers, texture loading and the shader profile names.
+// D3DX buffers, texture loading from PNG and JPEG files, and the shader profile names.
 
 #include <stb_image.h>
 
@@ -46,6 +46,14 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR fil
     std::string path = platform::d3d9::native_path(file);
     if (!std::filesystem::is_regular_file(path, error)) return D3DERR_NOTFOUND;
     int image_width = 0, image_height = 0, channels = 0;
+    // A picture larger than any texture is refused before it is decoded.
+    D3DCAPS9 caps{};
+    device->GetDeviceCaps(&caps);
+    if (!stbi_info(path.c_str(), &image_width, &image_height, &channels)) return D3DXERR_INVALIDDATA;
+    if (static_cast<DWORD>(image_width) > caps.MaxTextureWidth ||
+        static_cast<DWORD>(image_height) > caps.MaxTextureHeight) {
+        return D3DXERR_INVALIDDATA;
+    }
     stbi_uc* pixels = stbi_load(path.c_str(), &image_width, &image_height, &channels, 4);
     if (!pixels) return D3DXERR_INVALIDDATA;
     auto release_pixels = [&] { stbi_image_free(pixels); };
