@@ -156,6 +156,8 @@ TEST_F(DeviceTest, BadFilesGetTheirErrors) {
     create();
     write("media/model/broken.x", "xof 0303txt 0032\nMesh broken { 3; 1.0;");
     write("media/image/broken.png", "not a picture");
+    // A PNG header claiming 100000 × 100000 pixels, and nothing after it.
+    write("media/image/huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0", 33));
     write("media/model/text.x", "just words");
     struct MeshCase {
         const char* file;
@@ -171,7 +173,7 @@ TEST_F(DeviceTest, BadFilesGetTheirErrors) {
             EXPECT_EQ(e.value_, std::string("load x file ") + file + " failed.");
         }
     }
-    for (const char* file : {"media/image/missing.png", "media/image/broken.png"}) {
+    for (const char* file : {"media/image/missing.png", "media/image/broken.png", "media/image/huge.png"}) {
         try {
             direct_3d_->get_texture_manager()->load(file, file);
             ADD_FAILURE() << file << " loaded";
