@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/autoplay.h"
+#include "platform/ref_counted.h"
 #include "platform/sdl/host.h"
 #include "platform/sdl/scripted_input.h"
 
@@ -14,14 +15,8 @@ const DIDATAFORMAT c_dfDIMouse = {24, 16, 2, sizeof(DIMOUSESTATE), 7, nullptr};
 
 namespace {
 
-class Mouse final : public IDirectInputDevice8A {
+class Mouse final : public platform::RefCounted<IDirectInputDevice8A> {
 public:
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
     HRESULT SetDataFormat(const DIDATAFORMAT* format) override {
         if (!format || format->dwDataSize != sizeof(DIMOUSESTATE)) return DIERR_INVALIDPARAM;
         format_set_ = true;
@@ -86,19 +81,12 @@ private:
         platform::sdl::take_mouse_motion();
     }
 
-    ULONG references_ = 1;
     bool format_set_ = false;
     bool acquired_ = false;
 };
 
-class DirectInputObject final : public IDirectInput8A {
+class DirectInputObject final : public platform::RefCounted<IDirectInput8A> {
 public:
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
     HRESULT CreateDevice(REFGUID device, IDirectInputDevice8A** out, void* outer) override {
         if (!out) return DIERR_INVALIDPARAM;
         *out = nullptr;
@@ -108,8 +96,6 @@ public:
         return DI_OK;
     }
 
-private:
-    ULONG references_ = 1;
 };
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "play/Goal.h"
+
+namespace pinwheel {
+
+void Goal::update() {}
+
+}  // namespace pinwheel

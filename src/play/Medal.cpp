@@ -1,0 +1,7 @@
+#include "play/Medal.h"
+
+namespace pinwheel {
+
+void Medal::update() { set_direction(direction_ + 1.0f); }
+
+}  // namespace pinwheel

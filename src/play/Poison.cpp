@@ -1,0 +1,7 @@
+#include "play/Poison.h"
+
+namespace pinwheel {
+
+void Poison::update() { set_direction(direction_ + 1.0f); }
+
+}  // namespace pinwheel

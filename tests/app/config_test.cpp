@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Config.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using test_support::TempFolder;
+
+// Loads `text` as a settings file.
+game::Config config_from(const TempFolder& folder, const std::string& text) {
+    folder.write("pinwheel.config", text);
+    game::Config config;
+    config.load((folder / "pinwheel.config").c_str());
+    return config;
+}
+
+std::string saved_text(const TempFolder& folder, const game::Config& config) {
+    config.save((folder / "out.config").c_str());
+    return folder.read("out.config");
+}
+
+TEST(Config, IntReadsAndTheLineTheyLeave) {
+    struct Case {
+        const char* file_line;
+        int expected;
+        const char* saved_line;
+    };
+    const Case cases[] = {
+        {"video.width abc\n", 640, "video.width 640\n"},
+        {"video.width 800 600\n", 800, "video.width 800\n"},
+        {"video.width\n", 640, "video.width 640\n"},
+        {"video.width -12\n", -12, "video.width -12\n"},
+        {"video.width 8.5\n", 640, "video.width 640\n"},
+        {"video.width 2147483648\n", 640, "video.width 640\n"},
+        {"video.width 1024\r\n", 1024, "video.width 1024\n"},
+        {"  video.width \t 720  \n", 720, "video.width 720\n"},
+        {"video.width 1\nvideo.width 2\n", 2, "video.width 2\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        game::Config config = config_from(folder, c.file_line);
+        EXPECT_EQ(config.get<int>("video.width", 640), c.expected) << c.file_line;
+        EXPECT_EQ(saved_text(folder, config), c.saved_line) << c.file_line;
+    }
+}
+
+TEST(Config, FloatReadsNeedTheWholeText) {
+    struct Case {
+        const char* value;
+        float expected;
+    };
+    const Case cases[] = {{"0.5", 0.5f}, {".5", 0.5f}, {"1,5", 1.0f}, {"2e-1", 0.2f}, {"", 1.0f}, {"0.5x", 1.0f}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        game::Config config = config_from(folder, std::string("audio.volume ") + c.value + "\n");
+        EXPECT_EQ(config.get<float>("audio.volume", 1.0f), c.expected) << c.value;
+    }
+}
+
+TEST(Config, CharReadsNeedExactlyOneCharacter) {
+    TempFolder folder;
+    game::Config config = config_from(folder, "input.key.left AB\ninput.key.x 7\n");
+    EXPECT_EQ(config.get<char>("input.key.left", 'A'), 'A');
+    EXPECT_EQ(config.get<char>("input.key.x", '1'), '7');
+    EXPECT_EQ(saved_text(folder, config), "input.key.left A\ninput.key.x 7\n");
+}
+
+TEST(Config, NumbersAreWrittenInTheirFixedFormats) {
+    game::Config config;
+    config.set<float>("player.gravity", 0.01f);
+    config.set<float>("audio.volume", 1.0f);
+    config.set<float>("video.grid-object-visible-length", 500.0f);
+    config.set<int>("video.width", -3);
+    config.set<char>("input.key.l", 'Q');
+    TempFolder folder;
+    EXPECT_EQ(saved_text(folder, config),
+              "audio.volume 1\ninput.key.l Q\nplayer.gravity 0.00999999978\n"
+              "video.grid-object-visible-length 500\nvideo.width -3\n");
+}
+
+TEST(Config, MissingKeysAreStoredWithTheirDefaultsInKeyOrder) {
+    game::Config config;
+    config.get<int>("video.width", 640);
+    config.get<int>("input.key.a", 1);
+    config.get<int>("audio.mute", 0);
+    config.get<std::string>("video.adapter_format", "x8r8g8b8");
+    TempFolder folder;
+    EXPECT_EQ(saved_text(folder, config),
+              "audio.mute 0\ninput.key.a 1\nvideo.adapter_format x8r8g8b8\nvideo.width 640\n");
+}
+
+TEST(Config, OddLinesAreKeptAsTheyRead) {
+    TempFolder folder;
+    game::Config config = config_from(folder, "\n   \n# comment\nlonely\nlast-line-without-newline 3");
+    EXPECT_EQ(config.get<std::string>("#", "x"), "comment");
+    EXPECT_EQ(config.get<std::string>("lonely", "x"), "");
+    EXPECT_EQ(config.get<int>("last-line-without-newline", 0), 3);
+}
+
+TEST(Config, MissingFilesAndFoldersAreNotErrors) {
+    TempFolder folder;
+    game::Config config;
+    EXPECT_TRUE(config.load((folder / "nothing.config").c_str()));
+    EXPECT_TRUE(config.entries().empty());
+    config.set<int>("stage.0-1", 1);
+    EXPECT_TRUE(config.save((folder / "save/pinwheel.save").c_str()));
+    EXPECT_FALSE(folder.exists("save"));
+}
+
+TEST(Config, AFailedSaveLeavesThePreviousFileWhole) {
+    TempFolder folder;
+    folder.write("save/pinwheel.save", "stage.0-1 2\n");
+    // The temporary file cannot be made: the save is cut off before the old file is touched.
+    std::filesystem::create_directory(folder / "save/pinwheel.save.tmp");
+    game::Config config;
+    config.set<int>("stage.0-2", 1);
+    config.save((folder / "save/pinwheel.save").c_str());
+    EXPECT_EQ(folder.read("save/pinwheel.save"), "stage.0-1 2\n");
+}
+
+TEST(Config, ASaveReplacesTheFileAndLeavesNoTemporaryBehind) {
+    TempFolder folder;
+    folder.write("save/pinwheel.save", "stage.0-1 2\nstage.0-2 1\nstage.0-3 1\n");
+    game::Config config;
+    config.set<int>("stage.0-1", 1);
+    config.save((folder / "save/pinwheel.save").c_str());
+    EXPECT_EQ(folder.read("save/pinwheel.save"), "stage.0-1 1\n");
+    EXPECT_FALSE(folder.exists("save/pinwheel.save.tmp"));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The real game run through the autoplay harness.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/autoplay.h"
+#include "platform/win32.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using test_support::run_autoplay;
+using test_support::TempFolder;
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        folder_.prepare_game_folder();
+    }
+    TempFolder folder_;
+};
+
+TEST_F(GameRun, SettingsWithoutVideoOrAudioKeysAreWrittenBackComplete) {
+    folder_.write("pinwheel.config", "input.key.left J\n");
+    auto result = run_autoplay(folder_, "frames 3\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::string config = folder_.read("pinwheel.config");
+    for (const char* line : {"audio.mute 0\n", "audio.volume 1\n", "input.key.left J\n", "video.width 640\n",
+                             "video.height 480\n", "video.full_screen 0\n", "video.adapter_format x8r8g8b8\n",
+                             "video.depth_stencil_format d24x8\n", "video.multi_sample_type 0\n",
+                             "video.multi_sample_quality 0\n", "video.display_fps 0\n"}) {
+        EXPECT_NE(config.find(line), std::string::npos) << line << " missing from:\n" << config;
+    }
+    EXPECT_LT(config.find("audio.mute"), config.find("input.key.left"));
+    EXPECT_LT(config.find("input.key.left"), config.find("video.width"));
+}
+
+TEST_F(GameRun, EscapeGoesBackToTheTitleAndQuitsFromIt) {
+    auto result = run_autoplay(folder_,
+                               "expect scene title\n"
+                               "click left\n"
+                               "until scene stage_select 5\n"
+                               "key ESCAPE down\nframes 1\nkey ESCAPE up\n"
+                               "until scene title 5\n"
+                               "frames 1\n"
+                               "key ESCAPE down\nframes 1\nkey ESCAPE up\n"
+                               "frames 5\n"
+                               "expect scene nowhere\n");
+    // The game closed before the last line could fail.
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+}
+
+TEST_F(GameRun, EveryScreenChangeRewritesTheSaveFile) {
+    folder_.write("save/pinwheel.save", "stage.0-1    2\r\n");
+    auto result = run_autoplay(folder_, "click left\nuntil scene stage_select 5\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(folder_.read("save/pinwheel.save"), "stage.0-1 2\n");
+}
+
+TEST_F(GameRun, AFailedExpectationNamesTheLine) {
+    auto result = run_autoplay(folder_, "frames 2\n# the game opens on the title\nexpect scene stage_select\n");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.output.find("line 3: expected scene \"stage_select\", found \"title\""), std::string::npos)
+        << result.output;
+}
+
+TEST_F(GameRun, ABadScriptIsRefusedBeforeTheGameStarts) {
+    auto result = run_autoplay(folder_, "frames 2\nkey PAGEUP down\n");
+    EXPECT_EQ(result.exit_code, 3);
+    EXPECT_NE(result.output.find("line 2"), std::string::npos) << result.output;
+    EXPECT_FALSE(folder_.exists("pinwheel.config"));
+}
+
+TEST_F(GameRun, ASecondCopyExitsAtOnceWithoutAWindow) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t first = fork();
+    if (first == 0) {
+        // The first copy: holds the single-instance lock of this folder, as a running game does.
+        struct Idle : platform::autoplay::Driver {
+            void before_frame() override {}
+        } idle;
+        platform::autoplay::enable(&idle);
+        if (chdir(folder_.path().c_str()) != 0) _exit(1);
+        CreateMutexA(nullptr, FALSE, "pinwheel");
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    auto second = run_autoplay(folder_, "frames 2\nshot never.png\n");
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+
+    EXPECT_EQ(second.exit_code, 0) << second.output;
+    EXPECT_FALSE(folder_.exists("pinwheel.config"));
+    EXPECT_FALSE(folder_.exists("never.png"));
+
+    // Once the first copy is gone the game starts again.
+    auto third = run_autoplay(folder_, "frames 2\n");
+    EXPECT_EQ(third.exit_code, 0) << third.output;
+    EXPECT_TRUE(folder_.exists("pinwheel.config"));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "world/Stage.h"
+
+using pinwheel::GridData;
+using pinwheel::Stage;
+
+namespace {
+
+// A 2 × 3 piece whose cell (i, j) has height 10 * i + j + 1, so every landing
+// cell tells which piece cell it came from.
+std::unique_ptr<GridData> make_numbered_piece() {
+    auto piece = std::make_unique<GridData>(2, 3);
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 2; ++i) piece->get_cell(i, j).height = static_cast<std::uint8_t>(10 * i + j + 1);
+    }
+    return piece;
+}
+
+std::set<std::pair<int, int>> built_cells(const Stage& stage, int x0, int z0, int x1, int z1) {
+    std::set<std::pair<int, int>> cells;
+    for (int x = x0; x <= x1; ++x) {
+        for (int z = z0; z <= z1; ++z) {
+            if (stage.get_cell(x, z).height > 0) cells.insert({x, z});
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+TEST(Stage, StartsAsAFlatThousandSquareField) {
+    Stage stage;
+    EXPECT_EQ(stage.get_width(), 1000);
+    EXPECT_EQ(stage.get_depth(), 1000);
+    for (auto [x, z] : {std::pair{0, 0}, std::pair{999, 999}, std::pair{1000, 0}, std::pair{0, -1}}) {
+        EXPECT_EQ(stage.get_cell(x, z).height, 0);
+        EXPECT_EQ(stage.get_cell(x, z).bound, 0);
+    }
+}
+
+TEST(StagePut, EachRotationTurnsThePieceAboutItsCornerPoint) {
+    struct Landing {
+        int i, j, x, z;
+    };
+    struct Case {
+        int rotation;
+        int x0, x1, z0, z1;  // the rectangle the piece covers
+        std::vector<Landing> landings;
+    };
+    const Case cases[] = {
+        {0, 10, 11, 20, 22, {{0, 0, 10, 20}, {1, 2, 11, 22}}},
+        {90, 10, 12, 18, 19, {{0, 0, 10, 19}, {1, 2, 12, 18}}},
+        {180, 8, 9, 17, 19, {{0, 0, 9, 19}, {1, 2, 8, 17}}},
+        {270, 7, 9, 20, 21, {{0, 0, 9, 20}, {1, 2, 7, 21}}},
+        {450, 10, 12, 18, 19, {{0, 0, 10, 19}}},  // acts as 90
+        {-90, 10, 11, 20, 22, {{0, 0, 10, 20}}},  // the sign is kept: not a quarter turn
+        {45, 10, 11, 20, 22, {{0, 0, 10, 20}}},
+    };
+    std::unique_ptr<GridData> piece = make_numbered_piece();
+    for (const Case& c : cases) {
+        Stage stage;
+        ASSERT_TRUE(stage.put(10, 0, 20, c.rotation, *piece)) << c.rotation;
+        std::set<std::pair<int, int>> expected;
+        for (int x = c.x0; x <= c.x1; ++x) {
+            for (int z = c.z0; z <= c.z1; ++z) expected.insert({x, z});
+        }
+        EXPECT_EQ(built_cells(stage, 0, 0, 30, 30), expected) << "rotation " << c.rotation;
+        for (const Landing& l : c.landings) {
+            EXPECT_EQ(stage.get_cell(l.x, l.z).height, 10 * l.i + l.j + 1)
+                << "rotation " << c.rotation << ", piece cell " << l.i << "," << l.j;
+        }
+    }
+}
+
+TEST(StagePut, AnOverlapIsRefusedAndLeavesTheFieldUnchanged) {
+    Stage stage;
+    GridData block(1, 1);
+    block.get_cell(0, 0).height = 3;
+    ASSERT_TRUE(stage.put(5, 0, 5, 0, block));
+
+    // A 3 × 1 piece of open ground whose last cell meets the block.
+    GridData ground(3, 1);
+    ground.get_cell(0, 0).bound = 1;
+    EXPECT_FALSE(stage.put(3, 0, 5, 0, ground));
+    EXPECT_EQ(stage.get_cell(3, 5).bound, 0);
+    EXPECT_EQ(stage.get_cell(5, 5).height, 3);
+}
+
+TEST(StagePut, SpringyOpenGroundIsOverwritten) {
+    Stage stage;
+    GridData spring(1, 1);
+    spring.get_cell(0, 0).bound = 1;
+    ASSERT_TRUE(stage.put(5, 0, 5, 0, spring));
+    EXPECT_EQ(stage.get_cell(5, 5).bound, 1);
+
+    GridData house(1, 1);
+    house.get_cell(0, 0).height = 4;
+    EXPECT_TRUE(stage.put(5, 0, 5, 0, house));
+    EXPECT_EQ(stage.get_cell(5, 5).height, 4);
+    EXPECT_EQ(stage.get_cell(5, 5).bound, 0);
+}
+
+TEST(StagePut, CellsOutsideTheFieldAreSkipped) {
+    GridData row(4, 1);
+    for (int i = 0; i < 4; ++i) row.get_cell(i, 0).height = 2;
+
+    Stage stage;
+    EXPECT_TRUE(stage.put(998, 0, 0, 0, row));
+    EXPECT_EQ(built_cells(stage, 990, 0, 999, 2), (std::set<std::pair<int, int>>{{998, 0}, {999, 0}}));
+
+    Stage untouched;
+    EXPECT_TRUE(untouched.put(-10, 0, -10, 0, row));
+    EXPECT_TRUE(untouched.put(2000, 0, 5, 0, row));
+    EXPECT_TRUE(built_cells(untouched, 0, 0, 999, 20).empty());
+}
+
+TEST(StagePut, TheLiftIsAddedAndStoredInEightBits) {
+    struct Case {
+        int lift;
+        int piece_height;
+        int stored;
+        int bound;
+    };
+    const Case cases[] = {
+        {5, 250, 255, 1},
+        {5, 252, 1, 1},  // wraps
+        {0, 0, 0, 1},    // open ground still takes the piece's bound
+        {-3, 2, 0, 7},   // sinks below the ground: the cell keeps its old bound
+        {-3, 3, 0, 1},
+        {-3, 9, 6, 1},
+    };
+    for (const Case& c : cases) {
+        Stage stage;
+        stage.get_cell(0, 0).bound = 7;
+        GridData piece(1, 1);
+        piece.get_cell(0, 0) = {static_cast<std::uint8_t>(c.piece_height), 1};
+        EXPECT_TRUE(stage.put(0, c.lift, 0, 0, piece));
+        EXPECT_EQ(stage.get_cell(0, 0).height, c.stored) << c.lift << " + " << c.piece_height;
+        EXPECT_EQ(stage.get_cell(0, 0).bound, c.bound) << c.lift << " + " << c.piece_height;
+    }
+}
