@@ -416,6 +416,9 @@ void make_city_models(const ModelFolder& out) {
     make_building(out, "building-50", 50, 0xF4A261, 0xFFF3E0, 0x5DADE2, 101);
     make_building(out, "building-100", 100, 0x8ECAE6, 0xFFFFFF, 0x2E86C1, 102);
     make_building(out, "building-200", 200, 0xF28FAD, 0xFFF0F5, 0x48C9B0, 103);
+    make_building(out, "building-20", 20, 0xA8D5BA, 0xFFFFFF, 0x3A86FF, 104);
+    make_building(out, "building-30", 30, 0xFFD166, 0xFFF8E1, 0x118AB2, 105);
+    make_building(out, "building-70", 70, 0xB8B8FF, 0xF8F7FF, 0x6A4C93, 106);
     make_house(out);
     make_road(out, "road", road_picture());
     make_road(out, "road-curve", road_curve_picture());

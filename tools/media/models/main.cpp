@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         const media::ModelFolder out{media::output_root(argc, argv)};
         media::make_item_models(out);
         media::make_city_models(out);
+        media::make_block_models(out);
         media::make_sky_models(out);
     } catch (const std::exception& e) {
         std::cerr << "media-models: " << e.what() << "\n";
