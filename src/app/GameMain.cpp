@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/DirectInput.h"
 #include "app/Input.h"
+#include "app/Random.h"
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
 #include "platform/mmsystem.h"
@@ -29,7 +30,7 @@ GameMain* GameMain::get_instance() {
 GameMain::GameMain() {
     app_ = App::get_instance();
     main_timer_.start();
-    std::srand(timeGetTime());
+    seed_random(timeGetTime());
 
     config_ = new game::Config;
     config_->load(config_path);

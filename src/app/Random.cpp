@@ -1,0 +1,19 @@
+#include "app/Random.h"
+
+#include <cstdint>
+
+namespace pinwheel {
+
+namespace {
+// The portable linear congruential generator of the C standard's example.
+std::uint32_t state = 1;
+}  // namespace
+
+void seed_random(unsigned seed) { state = seed; }
+
+int random_number() {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state / 65536u) % 32768u);
+}
+
+}  // namespace pinwheel

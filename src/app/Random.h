@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pinwheel {
+
+// The process-wide pseudo-random generator the game draws from. It gives
+// 0 … 32767 on every platform, so the random city's odds and its draw order
+// are the same everywhere; the run-time library's rand() does not promise that.
+constexpr int random_max = 32767;
+
+void seed_random(unsigned seed);
+// The next value, 0 … random_max.
+int random_number();
+
+}  // namespace pinwheel
