@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/Exception.h"
+#include "app/MediaPath.h"
 #include "app/Random.h"
 #include "platform/hresult.h"
 #include "play/Balloon.h"
@@ -16,7 +17,7 @@
 #include "play/Rocket.h"
 #include "play/Umbrella.h"
 #include "scenes/GamePlay.h"
-#include "scenes/MediaPath.h"
+#include "scenes/MissingFileErrors.h"
 #include "world/GridDataManager.h"
 #include "world/GridObject.h"
 #include "world/Stage.h"
