@@ -10,5 +10,7 @@ constexpr int random_max = 32767;
 void seed_random(unsigned seed);
 // The next value, 0 … random_max.
 int random_number();
+// Replaces the generator (tests script the draws); null restores it.
+void set_random_source(int (*source)());
 
 }  // namespace pinwheel
