@@ -160,3 +160,23 @@ TEST_F(RandomCity, AMissingPieceEndsWithTheGridDataError) {
     }
     EXPECT_TRUE(grid_objects_.empty());
 }
+
+TEST_F(RandomCity, AfterARetryTheEnemyStartsAboveThePlayerAgain) {
+    pinwheel::seed_random(7);
+    RecordingGamePlay& play = generate();
+    Enemy* enemy;
+    std::vector<Balloon*> balloons;
+    int others;
+    split_objects(enemy, balloons, others);
+    ASSERT_NE(enemy, nullptr);
+    const vector3 start = enemy->start_position_;
+
+    play.player_->kill();
+    step(120);
+    EXPECT_NE(enemy->position_, start);  // it has fallen meanwhile
+    press_action();
+    EXPECT_FALSE(play.player_->is_dead());
+    EXPECT_EQ(enemy->position_, start);
+    EXPECT_EQ(enemy->start_position_, start);
+    EXPECT_EQ(enemy->direction_, 180.0f);
+}
