@@ -5,12 +5,7 @@
 
 #include <cstdint>
 
-struct GUID {
-    std::uint32_t Data1;
-    std::uint16_t Data2;
-    std::uint16_t Data3;
-    std::uint8_t Data4[8];
-};
+#include "platform/win32.h"  // GUID itself
 using REFGUID = const GUID&;
 using REFIID = const GUID&;
 using LPCGUID = const GUID*;
