@@ -169,7 +169,9 @@ void write(const test_support::TempFolder& folder) {
     folder.write("media/model/goal.x", box_model({-1, 0, -1}, {1, 2, 1}, 0xFFFFFFFF));
     folder.write("media/model/scope.x", box_model({-0.1f, -0.1f, 0}, {0.1f, 0.1f, 0}, 0xFF000000));
     folder.write("media/model/aim.x", box_model({-0.1f, -0.1f, 0}, {0.1f, 0.1f, 0}, 0xFFFFFFFF));
-    for (const char* item : {"balloon", "umbrella", "rocket", "medal", "poison", "enemy", "enemy-a"}) {
+    // The held umbrella stands over the eye, out of a downward view.
+    folder.write("media/model/umbrella.x", box_model({-0.3f, 0.6f, -0.3f}, {0.3f, 0.7f, 0.3f}, 0xFF808080));
+    for (const char* item : {"balloon", "rocket", "medal", "poison", "enemy", "enemy-a"}) {
         folder.write(std::string("media/model/") + item + ".x", box_model({-0.2f, 0, -0.2f}, {0.2f, 0.4f, 0.2f}, 0xFF808080));
     }
     folder.write("media/model/block.x", box_model({0, 0, 0}, {0.4f, 1.0f, 0.4f}, block));
