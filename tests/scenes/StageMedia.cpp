@@ -204,7 +204,7 @@ void write(const test_support::TempFolder& folder) {
 
     fs::create_directories(root / "media/sound");
     fs::create_directories(root / "media/music");
-    test_support::OggSpec short_sound;
+    test_support::OggContent short_sound;
     short_sound.rate = 22050;
     short_sound.frames = 2205;
     short_sound.signal = [](std::int64_t, int) { return 0.0f; };
@@ -213,7 +213,7 @@ void write(const test_support::TempFolder& folder) {
                              "rocket-burst", "umbrella-get", "medal-get", "door"}) {
         test_support::write_ogg(root / "media/sound" / (std::string(name) + ".ogg"), short_sound);
     }
-    test_support::OggSpec jingle = short_sound;
+    test_support::OggContent jingle = short_sound;
     jingle.frames = 22050 * 10;
     test_support::write_ogg(root / "media/sound/fin.ogg", jingle);
     test_support::write_ogg(root / "media/music/fixture.ogg", short_sound);
