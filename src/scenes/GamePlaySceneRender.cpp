@@ -15,6 +15,7 @@
 #include "play/Goal.h"
 #include "play/Player.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/GridObjectRange.h"
 #include "world/GridObject.h"
 #include "world/Stage.h"
 
@@ -30,7 +31,6 @@ constexpr float world_scale = 10.0f;
 // Models stand a little above their position, shadows a little above the floor.
 constexpr float model_lift = 0.05f;
 constexpr float shadow_lift = 0.2f;
-constexpr float distance_bias = 0.02f;
 constexpr float lens_ratio_step = 0.02f;
 constexpr float half_turn_radians = 1.57079633f;  // a quarter turn: the held rocket lies flat
 
@@ -177,13 +177,10 @@ void GamePlayScene::draw_grid_objects() {
     const float pz = player_->position_.z;
 
     for (GridObject* object : get_grid_object_set()) {
-        // Two cheap axis distances, each biased by the other axis.
         const float gx = static_cast<float>(object->get_x());
         const float gz = static_cast<float>(object->get_z());
-        const float d1 = std::fabs(px - gx) + gz * distance_bias;
-        const float d2 = std::fabs(pz - gz) + gx * distance_bias;
-        const float visible = grid_object_visible_length_;
-        object->update_visibility(d1 < visible && d2 < visible);
+        const GridObjectRange range(px, pz, gx, gz);
+        object->update_visibility(range.within(grid_object_visible_length_));
         if (object->get_visibility() == 0.0f) continue;
 
         D3DXMATRIX world = scaling(world_scale, world_scale, world_scale) *
@@ -192,8 +189,7 @@ void GamePlayScene::draw_grid_objects() {
         last_world_view_projection_ = world * view_ * projection_;
         check(effect->SetMatrix("WorldViewProjection", &last_world_view_projection_), 929);
 
-        const float lod_0 = grid_object_lod_0_length_;
-        object->set_lod(d1 >= lod_0 || d2 >= lod_0 ? 1 : 0);
+        object->set_lod(range.within(grid_object_lod_0_length_) ? 0 : 1);
 
         float* color = object->get_color();
         if (object->get_lod() == object->get_last_lod()) {

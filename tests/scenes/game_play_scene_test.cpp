@@ -217,3 +217,18 @@ TEST_F(GamePlayScene, AMissingStageFileEndsTheGameWithItsMessage) {
         << result.output;
     EXPECT_NE(result.output.find("GamePlayScene"), std::string::npos);
 }
+
+TEST_F(GamePlayScene, ALensStageKeepsDrawingAcrossFullScreenSwitches) {
+    const std::string stage = "player 50 0 50\nobject block 40 0 80 0\nlens fish-eye\n";
+    auto result = play(stage, "shot before.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    Picture before = shot("before.png");
+    result = play(stage, "key F5 down\nframes 1\nkey F5 up\nframes 5\nkey F5 down\nframes 1\nkey F5 up\nframes 5\n"
+                         "shot after.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    Picture after = shot("after.png");
+    ASSERT_EQ(after.pixels.size(), before.pixels.size());
+    int same = 0;
+    for (size_t i = 0; i < after.pixels.size(); ++i) same += stage_media::near(after.pixels[i], before.pixels[i], 8);
+    EXPECT_GT(same, static_cast<int>(after.pixels.size()) * 99 / 100);
+}
