@@ -232,3 +232,15 @@ TEST_F(GamePlayScene, ALensStageKeepsDrawingAcrossFullScreenSwitches) {
     for (size_t i = 0; i < after.pixels.size(); ++i) same += stage_media::near(after.pixels[i], before.pixels[i], 8);
     EXPECT_GT(same, static_cast<int>(after.pixels.size()) * 99 / 100);
 }
+
+TEST_F(GamePlayScene, TheStagesLightColourDimsItsPictureAndNotTheNextStages) {
+    folder_.write("media/stage/dim.stage", "player 50 0 50\nambient 0.5 0.5 0.5\n");
+    folder_.write("media/stage/plain.stage", "player 50 0 50\n");
+    auto result = test_support::run_autoplay(
+        folder_, "play dim\nframes 61\nshot dim.png\nplay plain\nframes 61\nshot plain.png\nquit\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::uint32_t dim = shot("dim.png").at(320, 470);
+    std::uint32_t plain = shot("plain.png").at(320, 470);
+    EXPECT_TRUE(stage_media::near(plain, stage_media::ground, 8));
+    EXPECT_NEAR(stage_media::green(dim), stage_media::green(stage_media::ground) / 2, 8);
+}
