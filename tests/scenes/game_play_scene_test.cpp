@@ -244,3 +244,11 @@ TEST_F(GamePlayScene, TheStagesLightColourDimsItsPictureAndNotTheNextStages) {
     EXPECT_TRUE(stage_media::near(plain, stage_media::ground, 8));
     EXPECT_NEAR(stage_media::green(dim), stage_media::green(stage_media::ground) / 2, 8);
 }
+
+TEST_F(GamePlayScene, AMissingModelAfterBuiltPiecesEndsTheGameCleanly) {
+    std::filesystem::remove(folder_ / "media/model/poison.x");
+    folder_.write("media/stage/fixture.stage", "player 50 0 50\nobject block 40 0 80 0\npoison 1 0 1 0\n");
+    auto result = test_support::run_autoplay(folder_, "play fixture\nframes 5\nquit\n");
+    EXPECT_EQ(result.exit_code, 2) << result.output;
+    EXPECT_NE(result.output.find("load x file media/model/poison.x failed."), std::string::npos) << result.output;
+}
