@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <stb_image_write.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +39,7 @@ class Scene {
 public:
     Scene() {
         namespace fs = std::filesystem;
-        folder_ = fs::temp_directory_path() / ("pinwheel-bench-" + std::to_string(std::rand()));
+        folder_ = fs::temp_directory_path() / ("pinwheel-bench-" + std::to_string(getpid()));
         fs::create_directories(folder_ / "media/font");
         fs::create_directories(folder_ / "media/shader");
         fs::create_directories(folder_ / "media/model");
@@ -84,14 +86,15 @@ private:
     IDirect3DTexture9* texture_ = nullptr;
 };
 
+// Made on first use and taken down (with its folder) when the program ends.
 Scene* scene() {
-    static Scene* shared = nullptr;
+    static std::unique_ptr<Scene> shared;
     if (!shared) {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) return nullptr;
-        shared = new Scene;
+        shared = std::make_unique<Scene>();
     }
-    return shared->direct_3d() ? shared : nullptr;
+    return shared->direct_3d() ? shared.get() : nullptr;
 }
 
 void BM_MeshDraw(benchmark::State& state) {

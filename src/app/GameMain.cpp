@@ -4,8 +4,8 @@
 
 #include "app/App.h"
 #include "app/Config.h"
-#include "app/Exception.h"
 #include "app/DirectInput.h"
+#include "app/Exception.h"
 #include "app/Input.h"
 #include "app/Random.h"
 #include "app/Scene.h"

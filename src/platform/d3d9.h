@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/guid.h"
 #include "platform/hresult.h"
 #include "platform/win32.h"
 

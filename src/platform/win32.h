@@ -61,14 +61,6 @@ using HBRUSH = HBRUSH__*;
 using HMENU = HMENU__*;
 using HGDIOBJ = HGDIOBJ__*;
 
-// A globally unique identifier (DirectInput devices, Direct3D adapters).
-struct GUID {
-    std::uint32_t Data1;
-    std::uint16_t Data2;
-    std::uint16_t Data3;
-    std::uint8_t Data4[8];
-};
-
 struct RECT {
     LONG left;
     LONG top;

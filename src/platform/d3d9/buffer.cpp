@@ -11,7 +11,7 @@
 
 namespace {
 
-class Buffer final : public platform::d3d9::RefCounted<ID3DXBuffer> {
+class Buffer final : public platform::RefCounted<ID3DXBuffer> {
 public:
     explicit Buffer(DWORD size) : bytes_(size) {}
     void* GetBufferPointer() override { return bytes_.data(); }

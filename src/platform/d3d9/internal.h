@@ -13,26 +13,9 @@
 
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
+#include "platform/ref_counted.h"
 
 namespace platform::d3d9 {
-
-// Reference counting shared by every object we hand out.
-template <class Interface>
-class RefCounted : public Interface {
-public:
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-protected:
-    ~RefCounted() override = default;
-
-private:
-    ULONG references_ = 1;
-};
 
 // A file name as the game writes it (Windows takes '\\' and '/' alike) in
 // the form this system opens.
