@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
-#include "platform/win32.h"  // GUID itself
+struct GUID {
+    std::uint32_t Data1;
+    std::uint16_t Data2;
+    std::uint16_t Data3;
+    std::uint8_t Data4[8];
+};
 using REFGUID = const GUID&;
 using REFIID = const GUID&;
 using LPCGUID = const GUID*;
