@@ -213,3 +213,14 @@ TEST_F(StageFile, TheStageSelectPageChoosesTheFolder) {
         EXPECT_EQ(play.get_stage_file_path(), path);
     }
 }
+
+TEST_F(StageFile, ExtremeNumbersLoadWithoutHanging) {
+    RecordingGamePlay& play = load("player 1e30 -1e30 1e38\nenemy 1e30 1e30 1e30 1e30\nballoon 1 2 3 -1e30\n"
+                                   "object block 100000 0 -100000 45\n");
+    step(3);
+    for (ActiveObject* object : active_objects_) {
+        EXPECT_GE(object->direction_, 0.0f);
+        EXPECT_LE(object->direction_, 360.0f);
+    }
+    EXPECT_EQ(play.player_->start_position_.x, 1e30f);
+}
