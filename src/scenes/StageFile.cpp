@@ -1,5 +1,6 @@
 // The stage file reader and the random city.
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -76,8 +77,11 @@ void place_at_start(ActiveObject* object, Stage* stage, const vector3& position,
 }  // namespace
 
 void GamePlay::load_stage_file(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) throw common::exception<std::string>("GamePlayScene", 356, "load stage file \"" + path + "\" failed.");
+    // A folder opens like a file here but reads nothing: it fails the same way.
+    std::error_code not_a_file;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, not_a_file)) file.open(path);
+    if (!file.is_open()) throw common::exception<std::string>("GamePlayScene", 356, "load stage file \"" + path + "\" failed.");
 
     int palette_index = 0;
     std::string line;

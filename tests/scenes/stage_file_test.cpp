@@ -170,6 +170,9 @@ TEST_F(StageFile, FailuresCarryTheErrorsOfTheMissingFiles) {
         EXPECT_EQ(e.value_, "load stage file \"media/stage/absent.stage\" failed.");
     }
 
+    std::filesystem::create_directories("media/stage/folder.stage");
+    EXPECT_THROW(play_->load_stage_file("media/stage/folder.stage"), common::exception<std::string>);
+
     struct Case {
         const char* text;
         const char* file;
