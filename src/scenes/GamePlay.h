@@ -36,6 +36,17 @@ struct GamePlayContext {
     int height = 480;
 };
 
+// What the stage file reader passes over in silence, told to whoever wants to
+// know: the stage checker listens, the game does not.
+class StageFileListener {
+public:
+    virtual ~StageFileListener() = default;
+    // A line is about to be acted on; `key` is its first token (maybe empty).
+    virtual void line(int number, const std::string& key) = 0;
+    // Something on the current line has no effect, and why.
+    virtual void ignored(const std::string& reason) = 0;
+};
+
 // The rules of one stage without its pictures: the player, the goal, the
 // camera and the stage map; the stage file and the random city that fill
 // them; and the per-frame step. Devices are reached through the hooks at the
@@ -53,6 +64,8 @@ public:
 
     // Reads a stage file into the stage; throws when it cannot be opened.
     void load_stage_file(const std::string& path);
+    // Who is told what the reader passes over (not owned; none by default).
+    void set_stage_file_listener(StageFileListener* listener) { stage_file_listener_ = listener; }
     // Builds the random city played when no stage was chosen.
     void generate_random_stage();
     // The stage file of the chosen stage: "media/stage_ext/" when the stage
@@ -90,6 +103,7 @@ protected:
                               const vector3& up) = 0;
 
     GamePlayContext context_;
+    StageFileListener* stage_file_listener_ = nullptr;
 
 private:
     class StageFileReader;

@@ -42,9 +42,14 @@ public:
     template <typename T>
     LineValues& operator>>(T& target) {
         T value{};
+        ++asked_;
         if (stream_ >> value) target = value;
+        else if (first_missing_ == 0) first_missing_ = asked_;
         return *this;
     }
+    // The position (from 1) of the first value that was missing or not a
+    // number, or 0 when every value asked for was read.
+    int first_missing() const { return first_missing_; }
     // True when nothing at all, not even a blank, followed the last value read.
     bool ended() {
         if (stream_.eof()) return true;
@@ -54,6 +59,8 @@ public:
 
 private:
     std::istringstream stream_;
+    int asked_ = 0;
+    int first_missing_ = 0;
 };
 
 ActiveObject* make_active_object(const std::string& key) {
@@ -84,6 +91,7 @@ void GamePlay::load_stage_file(const std::string& path) {
     if (!file.is_open()) throw common::exception<std::string>("GamePlayScene", 356, "load stage file \"" + path + "\" failed.");
 
     int palette_index = 0;
+    int line_number = 0;
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -93,30 +101,44 @@ void GamePlay::load_stage_file(const std::string& path) {
         std::string rest;
         std::getline(tokens, rest, '\0');
         LineValues values(rest);
+        StageFileListener* listener = stage_file_listener_;
+        if (listener) listener->line(++line_number, key);
+        // Tells the listener when a value of this line was missing or unusable.
+        auto check_values = [&](const LineValues& read) {
+            if (listener && read.first_missing())
+                listener->ignored("value " + std::to_string(read.first_missing()) + " of \"" + key +
+                                  "\" is missing or not a number");
+        };
 
         if (key == "lens") {
             std::string name;
             values >> name;
             if (name == "fish-eye") lens_type_ = 1;
-            if (name == "crazy") lens_type_ = 2;
+            else if (name == "crazy") lens_type_ = 2;
+            else if (listener) listener->ignored("unknown lens \"" + name + "\"");
         } else if (key == "bgm") {
             std::string file_name;
             values >> file_name;
+            check_values(values);
             if (leaves_media_folder(file_name)) throw_missing_music("media/music/" + file_name + ".ogg");
             load_music("bgm", file_name);
         } else if (key == "ambient") {
             values >> ambient_color_[0] >> ambient_color_[1] >> ambient_color_[2];
+            check_values(values);
         } else if (key == "player") {
             values >> player_->start_position_.x >> player_->start_position_.y >> player_->start_position_.z;
             if (!values.ended()) {
                 values >> camera_->rotation_.x;
                 camera_->rotation_target_.x = camera_->rotation_.x;
             }
+            check_values(values);
         } else if (key == "goal") {
             values >> goal_->start_position_.x >> goal_->start_position_.y >> goal_->start_position_.z;
+            check_values(values);
         } else if (key == "sky-box") {
             std::string name, extension;
             values >> name >> extension;
+            if (name != "none") check_values(values);
             delete_sky_box();
             if (name != "none") {
                 if (leaves_media_folder(name + "-face." + extension)) throw_missing_picture();
@@ -127,12 +149,17 @@ void GamePlay::load_stage_file(const std::string& path) {
             int x = 0, y = 0, z = 0, rotation = 0;
             values >> name >> x >> y >> z >> rotation;
             bool ended = values.ended();
+            check_values(values);
             GridData* grid_data = context_.grid_data_manager->get_grid_data(name.c_str());
-            if (!stage_->put(x, y, z, rotation, *grid_data)) continue;
+            if (!stage_->put(x, y, z, rotation, *grid_data)) {
+                if (listener) listener->ignored("piece \"" + name + "\" overlaps a raised cell and is not placed");
+                continue;
+            }
             GridObject* object = new GridObject(x, y, z, rotation, grid_data);
             float* color = object->get_color();
             if (!ended) {
                 values >> color[0] >> color[1] >> color[2];
+                check_values(values);
             } else if (grid_data->get_cell(0, 0).height > 0) {
                 std::copy(palette[palette_index], palette[palette_index] + 4, color);
                 palette_index = (palette_index + 1) % 5;
@@ -144,8 +171,11 @@ void GamePlay::load_stage_file(const std::string& path) {
             vector3 position;
             float direction = 0.0f;
             values >> position.x >> position.y >> position.z >> direction;
+            check_values(values);
             object->set_model(load_model(key, "media/model/" + key + ".x"));
             place_at_start(object, stage_, position, direction);
+        } else if (listener && !key.empty()) {
+            listener->ignored("unknown key \"" + key + "\"");
         }
     }
 }

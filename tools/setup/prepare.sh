@@ -44,3 +44,9 @@ font_source=/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf
 if [ ! -f "$top/media/font/uzura.ttf" ] || ! cmp -s "$font_source" "$top/media/font/uzura.ttf"; then
   cp "$font_source" "$top/media/font/uzura.ttf"
 fi
+
+# The stage select's previews: each stage drawn by the game itself (on a
+# virtual display when there is none), again whenever a stage changes.
+if cmake --build "$build" --target help | grep -q '^stage-previews:'; then
+  cmake --build "$build" --target stage-previews -j 1
+fi
