@@ -8,6 +8,11 @@
 
 namespace pinwheel {
 
+std::string preview_texture_name(const std::string& stage_name) {
+    if (stage_name == "sprite" || stage_name == "bg" || stage_name == "title-bg") return "stage-preview." + stage_name;
+    return stage_name;
+}
+
 bool has_all_medals(game::Config* save_data) {
     for (int page = 0; page <= 2; ++page) {
         for (int n = 1; n <= 4; ++n) {
@@ -70,6 +75,7 @@ void StageSelectModel::build_stage_list() {
         StageCard card;
         card.name_ = name;
         card.preview_file_ = files.directory_ + name + ".png";
+        card.texture_name_ = preview_texture_name(name);
         card.rect_ = get_card_rect(static_cast<int>(stage_list_.size()));
         const int value = progress(progress_key(page_, name));
         card.is_cleared_ = value != 0;

@@ -17,6 +17,7 @@ namespace pinwheel {
 struct StageCard {
     std::string name_;          // the stage name ("0-3")
     std::string preview_file_;  // directory + name + ".png"
+    std::string texture_name_;  // the preview's name in the texture cache
     RECT rect_{};               // the card in client pixels
     bool is_cleared_ = false;   // progress not 0
     bool has_medal_ = false;    // progress 2
@@ -74,6 +75,11 @@ private:
     int height_;
     std::string root_;
 };
+
+// The cache name of a stage's preview: the stage name, unless an extension
+// stage happens to be named like one of the stage select's own pictures,
+// whose unloading would pull the sheet from under the screen.
+std::string preview_texture_name(const std::string& stage_name);
 
 // All twelve stages 0-1 to 2-4 cleared with their medals.
 bool has_all_medals(game::Config* save_data);

@@ -243,6 +243,21 @@ TEST(CardLayout, CardsFitBetweenTheArrowsAtEitherWindowSize) {
     EXPECT_EQ(first.top, 117 - 100 + 5);
 }
 
+TEST(StageSelectModel, ExtensionStagesNamedLikeTheScreensPicturesGetTheirOwnCacheName) {
+    TempFolder folder;
+    for (const char* name : {"bg", "e1", "sprite", "title-bg"}) {
+        folder.write(std::string("media/stage_ext/") + name + ".stage", "");
+    }
+    game::Config save;
+    save.set<int>("stage-select.page", 3);
+    StageSelectModel model(&save, 640, 480, folder.path().string());
+    std::vector<std::string> texture_names;
+    for (const auto& card : model.stage_list_) texture_names.push_back(card.texture_name_);
+    EXPECT_EQ(texture_names, (std::vector<std::string>{"stage-preview.bg", "e1", "stage-preview.sprite",
+                                                       "stage-preview.title-bg"}));
+    EXPECT_EQ(model.stage_list_[2].preview_file_, "media/stage_ext/sprite.png");
+}
+
 TEST(StageListing, ListsOnlyThePagesFilesInByteOrder) {
     TempFolder folder;
     for (const char* name : {"0-b.stage", "0-B.stage", "0-10.stage", "0-9.stage", "0-1.old.stage", "1-1.stage",
