@@ -58,11 +58,9 @@ GameMain::GameMain() {
     input_->set_direct_input(direct_input_);
     input_->load_config(config_);
 
-    // The sound manager is created here; it takes these two settings.
-    int mute = config_->get<int>("audio.mute", 0);
-    float volume = config_->get<float>("audio.volume", 1.0f);
-    (void)mute;
-    (void)volume;
+    sound_manager_ = new SoundManager(app_->window_);
+    if (config_->get<int>("audio.mute", 0) != 0) sound_manager_->set_mute(true);
+    sound_manager_->set_volume(config_->get<float>("audio.volume", 1.0f));
 
     grid_data_manager_ = new GridDataManager;
     // Moving objects play their sounds through the game's sound manager.
@@ -78,13 +76,14 @@ GameMain::GameMain() {
 
 GameMain::~GameMain() {
     ActiveObject::set_sound_manager(nullptr);
-    config_->set<int>("audio.mute", 0);
+    config_->set<int>("audio.mute", sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
     config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
     config_->save(config_path);
 
     delete scene_;
     delete input_;
     delete direct_input_;
+    delete sound_manager_;
     delete grid_data_manager_;
     for (GridObject* grid_object : *grid_object_set_) delete grid_object;
     delete grid_object_set_;
@@ -104,6 +103,8 @@ bool GameMain::update() {
     } else {
         input_->age();
     }
+
+    sound_manager_->update();
 
     if (Input::is_pressed(input_->escape_)) {
         if (scene_->name_ == "title") {

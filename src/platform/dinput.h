@@ -3,26 +3,11 @@
 // Our stand-in for the DirectInput 8 system mouse in relative mode: motion
 // since the previous read in pixels, the wheel and four buttons.
 
+#include "platform/guid.h"
 #include "platform/hresult.h"
 #include "platform/win32.h"
 
 constexpr DWORD DIRECTINPUT_VERSION = 0x0800;
-
-struct GUID {
-    std::uint32_t Data1;
-    std::uint16_t Data2;
-    std::uint16_t Data3;
-    std::uint8_t Data4[8];
-};
-using REFGUID = const GUID&;
-using REFIID = const GUID&;
-inline bool operator==(const GUID& a, const GUID& b) {
-    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-    for (int i = 0; i < 8; ++i) {
-        if (a.Data4[i] != b.Data4[i]) return false;
-    }
-    return true;
-}
 
 extern const GUID IID_IDirectInput8A;
 extern const GUID GUID_SysMouse;
