@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "Image.h"
+
+namespace media {
+
+inline const char* font_file() { return "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf"; }
+
+Image item_sheet();                   // media/image/item.png
+Image title_sheet(const Font& font);  // media/image/title.png
+Image title_background();             // media/image/title-bg.png
+Image noise_background();             // media/image/noise.jpg
+Image default_preview(const Font& font);  // media/stage/default.png
+Image story_background(int look);     // media/image/story-N.png
+
+// Shared drawings.
+void draw_pinwheel(Image& image, float cx, float cy, float radius, float turn, bool outline);
+void draw_medal(Image& image, float cx, float cy, float radius, int style);
+// Text centred on (cx, cy).
+void draw_text(Image& image, const Font& font, const std::string& text, float cx, float cy, int pixel_height,
+               const Color& fill, const Color& outline, int outline_width, int shadow = 0, float spacing = 0);
+
+}  // namespace media
