@@ -5,9 +5,12 @@
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/DirectInput.h"
+#include "app/Exception.h"
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
+#include "graphics/Direct3D9.h"
+#include "graphics/Direct3D9Font.h"
 #include "platform/mmsystem.h"
 #include "play/ActiveObject.h"
 #include "sound/SoundManager.h"
@@ -45,11 +48,9 @@ GameMain::GameMain() {
     std::string depth_stencil_format = config_->get<std::string>("video.depth_stencil_format", "d24x8");
     int multi_sample_quality = config_->get<int>("video.multi_sample_quality", 0);
     int multi_sample_type = config_->get<int>("video.multi_sample_type", 0);
-    // The Direct3D device and its effect are created here from these settings.
-    (void)adapter_format;
-    (void)depth_stencil_format;
-    (void)multi_sample_quality;
-    (void)multi_sample_type;
+    direct_3d_ = new Direct3D9(app_->window_, app_->width_, app_->height_, app_->full_screen_, adapter_format.c_str(),
+                               depth_stencil_format.c_str(), multi_sample_type, multi_sample_quality);
+    direct_3d_->load_effect("media/shader/pinwheel.fx");
 
     if (app_->full_screen_) Sleep(1000);
 
@@ -81,6 +82,7 @@ GameMain::~GameMain() {
     config_->save(config_path);
 
     delete scene_;
+    delete direct_3d_;
     delete input_;
     delete direct_input_;
     delete sound_manager_;
@@ -115,7 +117,18 @@ bool GameMain::update() {
     }
 
     scene_->update();
-    scene_->render();
+    if (scene_->render()) {
+        if (display_fps_) {
+            std::string fps = "FPS : " + std::to_string(main_timer_.fps_);
+            direct_3d_->get_font()->draw_text(0, 0, fps.c_str(), 0xFF000000);
+        }
+        HRESULT result = direct_3d_->get_device()->Present(nullptr, nullptr, nullptr, nullptr);
+        if (result == D3DERR_DEVICELOST) {
+            direct_3d_->reset(false);
+        } else if (FAILED(result)) {
+            throw common::exception<long>("GameMain", 271, result);
+        }
+    }
 
     std::string next_scene = scene_->next_scene_;
     if (!next_scene.empty()) switch_scene(next_scene);
@@ -136,6 +149,7 @@ void GameMain::switch_scene(const std::string& next_scene) {
 void GameMain::on_function_key(int n) {
     if (n != 5) return;
     app_->set_full_screen(!app_->full_screen_);
+    direct_3d_->set_full_screen(app_->full_screen_);
 }
 
 void GameMain::on_mouse_wheel(int delta) { input_->mouse_wheel_ += delta > 0 ? 1 : -1; }

@@ -11,7 +11,8 @@ public:
     explicit PlaceholderScene(GameMain* game_main) : Scene(game_main) {}
 
     void update() override;
-    bool render() override { return false; }
+    // Clears to a colour of its own and writes its name in the middle.
+    bool render() override;
 };
 
 }  // namespace pinwheel

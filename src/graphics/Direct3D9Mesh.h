@@ -1,14 +1,59 @@
 #pragma once
 
+// A model from a `.x` file: the mesh in the game's vertex layout (position and
+// a three-float texture coordinate), one material and texture per subset.
+// Textures come from the texture cache and are not owned.
+
+#include <map>
+#include <string>
+
+#include "platform/d3dx9.h"
+
 class Direct3D9;
 
-// A drawable model loaded from a .x file (declarations the world code calls).
 class Direct3D9Mesh {
 public:
-    explicit Direct3D9Mesh(Direct3D9* direct_3d);
+    explicit Direct3D9Mesh(Direct3D9* direct_3d) : direct_3d_(direct_3d) {}
+    Direct3D9Mesh(const Direct3D9Mesh&) = delete;
+    Direct3D9Mesh& operator=(const Direct3D9Mesh&) = delete;
+
+    virtual IDirect3DTexture9* load_texture(const char* texture_file_name);
+    virtual std::string get_texture_file_path(const char* texture_file_name);
     virtual ~Direct3D9Mesh();
 
     // Loads and converts the file; throws on every failure.
     bool load(const char* file);
     void render();
+
+    DWORD get_material_count() const { return material_count_; }
+    const D3DMATERIAL9* get_materials() const { return materials_; }
+    IDirect3DTexture9* const* get_textures() const { return textures_; }
+    ID3DXMesh* get_mesh() const { return mesh_; }
+
+protected:
+    // Draws every subset; the module name and lines go into the errors.
+    void render_subsets(const char* module, int material_line, int texture_line, int draw_line);
+
+    Direct3D9* direct_3d_;
+    ID3DXMesh* mesh_ = nullptr;
+    DWORD material_count_ = 0;
+    D3DMATERIAL9* materials_ = nullptr;
+    IDirect3DTexture9** textures_ = nullptr;
+};
+
+// The mesh cache by name.
+class Direct3D9MeshManager {
+public:
+    explicit Direct3D9MeshManager(Direct3D9* direct_3d) : direct_3d_(direct_3d) {}
+    ~Direct3D9MeshManager();
+    Direct3D9MeshManager(const Direct3D9MeshManager&) = delete;
+    Direct3D9MeshManager& operator=(const Direct3D9MeshManager&) = delete;
+
+    // The cached mesh of `name`, loaded from `file` on the first request. Not owned by the caller.
+    Direct3D9Mesh* load(const char* name, const char* file);
+    void clear();
+
+private:
+    Direct3D9* direct_3d_;
+    std::map<std::string, Direct3D9Mesh*> mesh_map_;
 };

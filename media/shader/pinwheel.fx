@@ -1,0 +1,156 @@
+// pinwheel's effect file: every 3-D drawing of the game goes through it.
+//
+// Format. Lines before the first section header are this comment. A line
+// "[common]" starts GLSL shared by every shader; "[technique NAME]" starts a
+// technique; "[pass N vertex]" and "[pass N fragment]" hold the GLSL 3.30
+// shaders of pass N (numbered from 0) of the technique above; "[pass N states]"
+// lists render states the pass sets, one "NAME VALUE" a line (ZENABLE,
+// ZWRITEENABLE, ALPHABLENDENABLE, SRCBLEND, DESTBLEND, CULLMODE), which the
+// effect puts back at End. Each shader gets "#version 330 core" and
+// d3d_position() (Direct3D clip position to GL) before the common part.
+//
+// Parameters are the uniforms of type float, vec2, vec3, vec4 and mat4, set by
+// name from the game. The device feeds d3d_material_diffuse (the diffuse
+// colour of the current material), d3d_fog_enable (the FOGENABLE state) and
+// d3d_target_size (the viewport in pixels). The texture of sampler stage 0 is
+// texture_0; vertex inputs are in_position, in_texcoord and in_color.
+// Matrices are Direct3D's row-vector ones: "matrix * vector" in GLSL applies them.
+
+[common]
+uniform mat4 WorldViewProjection;
+uniform vec4 object_color = vec4(1.0);
+uniform vec4 add_color = vec4(0.0);
+uniform vec4 ambient_color = vec4(1.0);
+uniform float brightness = 0.0;
+uniform float lens_ratio = 0.0;
+uniform vec4 d3d_material_diffuse;
+uniform bool d3d_fog_enable;
+uniform sampler2D texture_0;
+
+// Distant geometry fades into the sky's colour.
+const vec3 fog_color = vec3(1.0, 0.8, 1.0);
+const float fog_start = 150.0;
+const float fog_end = 500.0;
+
+// Brightness 0 is the picture as it is; positive values fade toward white,
+// negative ones toward black.
+vec3 apply_brightness(vec3 color) {
+    if (brightness >= 0.0) return mix(color, vec3(1.0), min(brightness, 1.0));
+    return mix(color, vec3(0.0), min(-brightness, 1.0));
+}
+
+[technique technique_0]
+
+[pass 0 states]
+ALPHABLENDENABLE TRUE
+SRCBLEND SRCALPHA
+DESTBLEND INVSRCALPHA
+
+[pass 0 vertex]
+in vec3 in_position;
+in vec3 in_texcoord;
+out vec2 texcoord;
+out float distance;
+void main() {
+    vec4 position = WorldViewProjection * vec4(in_position, 1.0);
+    texcoord = in_texcoord.xy;
+    distance = position.w;
+    gl_Position = d3d_position(position);
+}
+
+[pass 0 fragment]
+in vec2 texcoord;
+in float distance;
+out vec4 fragment;
+void main() {
+    vec4 color = texture(texture_0, texcoord) * d3d_material_diffuse * object_color;
+    if (color.a <= 0.0) discard;
+    color.rgb = color.rgb * ambient_color.rgb + add_color.rgb;
+    if (d3d_fog_enable) {
+        float fog = clamp((distance - fog_start) / (fog_end - fog_start), 0.0, 1.0);
+        color.rgb = mix(color.rgb, fog_color, fog);
+    }
+    fragment = vec4(apply_brightness(color.rgb), color.a);
+}
+
+[pass 1 states]
+ZENABLE FALSE
+ZWRITEENABLE FALSE
+CULLMODE NONE
+ALPHABLENDENABLE FALSE
+
+[pass 1 vertex]
+// The full-screen rectangle: corners −1 … 1 cover the target whatever the matrix.
+in vec3 in_position;
+in vec3 in_texcoord;
+out vec2 texcoord;
+void main() {
+    texcoord = in_texcoord.xy;
+    gl_Position = d3d_position(vec4(in_position.xy, 0.0, 1.0));
+}
+
+[pass 1 fragment]
+// Fish-eye: the middle swells, more as lens_ratio grows.
+in vec2 texcoord;
+out vec4 fragment;
+void main() {
+    vec2 p = texcoord * 2.0 - 1.0;
+    float strength = 0.35 + 0.65 * clamp(lens_ratio, 0.0, 1.0);
+    float r2 = dot(p, p);
+    vec2 source = p * mix(1.0, 0.45 + 0.55 * r2, strength);
+    fragment = vec4(apply_brightness(texture(texture_0, clamp(source * 0.5 + 0.5, 0.0, 1.0)).rgb), 1.0);
+}
+
+[pass 2 states]
+ZENABLE FALSE
+ZWRITEENABLE FALSE
+CULLMODE NONE
+ALPHABLENDENABLE FALSE
+
+[pass 2 vertex]
+in vec3 in_position;
+in vec3 in_texcoord;
+out vec2 texcoord;
+void main() {
+    texcoord = in_texcoord.xy;
+    gl_Position = d3d_position(vec4(in_position.xy, 0.0, 1.0));
+}
+
+[pass 2 fragment]
+// "Crazy": the picture waves and its colours drift apart.
+in vec2 texcoord;
+out vec4 fragment;
+void main() {
+    float ratio = clamp(lens_ratio, 0.0, 1.0);
+    float amount = 0.01 + 0.05 * ratio;
+    vec2 wave = vec2(sin(texcoord.y * 25.0 + ratio * 12.0), cos(texcoord.x * 25.0 + ratio * 9.0)) * amount;
+    vec2 source = clamp(texcoord + wave, 0.0, 1.0);
+    float red = texture(texture_0, clamp(source + vec2(amount, 0.0), 0.0, 1.0)).r;
+    vec2 green_blue = texture(texture_0, source).gb;
+    fragment = vec4(apply_brightness(vec3(red, green_blue)), 1.0);
+}
+
+[pass 3 states]
+ZENABLE FALSE
+ZWRITEENABLE FALSE
+ALPHABLENDENABLE TRUE
+SRCBLEND SRCALPHA
+DESTBLEND INVSRCALPHA
+
+[pass 3 vertex]
+in vec3 in_position;
+in vec3 in_texcoord;
+out vec2 texcoord;
+void main() {
+    texcoord = in_texcoord.xy;
+    gl_Position = d3d_position(WorldViewProjection * vec4(in_position, 1.0));
+}
+
+[pass 3 fragment]
+// The aim marker, see-through by object_color's alpha.
+in vec2 texcoord;
+out vec4 fragment;
+void main() {
+    vec4 color = texture(texture_0, texcoord) * d3d_material_diffuse;
+    fragment = vec4(color.rgb * object_color.rgb, color.a * object_color.a);
+}

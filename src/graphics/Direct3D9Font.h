@@ -1,0 +1,26 @@
+#pragma once
+
+// The game's one font: 32-pixel text from "media/font/uzura.ttf", Shift-JIS strings.
+
+#include "graphics/Direct3D9.h"
+
+class Direct3D9Font : public Direct3D9Resource {
+public:
+    explicit Direct3D9Font(Direct3D9* direct_3d);
+    ~Direct3D9Font() override;
+
+    // Top-left corner at (x, y); not clipped; line breaks start new lines.
+    void draw_text(int x, int y, const char* text, D3DCOLOR color);
+    // Each line centred between x and the back buffer's right edge.
+    void draw_text_center(int x, int y, const char* text, D3DCOLOR color);
+    // The height the text takes laid out over the back buffer; draws nothing.
+    int get_text_height(const char* text);
+
+    void on_lost_device() override;
+    void on_reset_device() override;
+
+private:
+    RECT layout_rect(int x, int y) const;
+
+    ID3DXFont* font_ = nullptr;
+};

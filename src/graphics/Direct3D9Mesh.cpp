@@ -1,0 +1,120 @@
+#include "graphics/Direct3D9Mesh.h"
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/split.hpp>
+#include <vector>
+
+#include "app/Exception.h"
+#include "graphics/Direct3D9.h"
+#include "graphics/Direct3D9TextureManager.h"
+
+Direct3D9Mesh::~Direct3D9Mesh() {
+    delete[] materials_;
+    delete[] textures_;
+    if (mesh_) mesh_->Release();
+}
+
+bool Direct3D9Mesh::load(const char* file) {
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    ID3DXBuffer* adjacency = nullptr;
+    ID3DXBuffer* material_buffer = nullptr;
+    ID3DXMesh* loaded = nullptr;
+    HRESULT result = D3DXLoadMeshFromXA(file, D3DXMESH_MANAGED, device, &adjacency, &material_buffer, nullptr,
+                                        &material_count_, &loaded);
+    if (FAILED(result)) {
+        throw common::exception<std::string>("Direct3D9Mesh", 45, std::string("load x file ") + file + " failed.");
+    }
+    // The buffers and the loaded mesh are let go on every way out.
+    struct Holder {
+        ID3DXBuffer*& adjacency;
+        ID3DXBuffer*& materials;
+        ID3DXMesh*& mesh;
+        ~Holder() {
+            if (adjacency) adjacency->Release();
+            if (materials) materials->Release();
+            if (mesh) mesh->Release();
+        }
+    } holder{adjacency, material_buffer, loaded};
+
+    result = loaded->OptimizeInplace(D3DXMESHOPT_COMPACT | D3DXMESHOPT_ATTRSORT | D3DXMESHOPT_VERTEXCACHE,
+                                     static_cast<const DWORD*>(adjacency->GetBufferPointer()), nullptr, nullptr,
+                                     nullptr);
+    if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", 53, result);
+
+    delete[] materials_;
+    delete[] textures_;
+    materials_ = new D3DMATERIAL9[material_count_];
+    textures_ = new IDirect3DTexture9*[material_count_]();
+    const auto* materials = static_cast<const D3DXMATERIAL*>(material_buffer->GetBufferPointer());
+    for (DWORD i = 0; i < material_count_; ++i) {
+        materials_[i] = materials[i].MatD3D;
+        materials_[i].Ambient = materials_[i].Diffuse;
+        textures_[i] = load_texture(materials[i].pTextureFilename);
+    }
+    adjacency->Release();
+    adjacency = nullptr;
+    material_buffer->Release();
+    material_buffer = nullptr;
+
+    const D3DVERTEXELEMENT9 layout[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+        D3DDECL_END(),
+    };
+    ID3DXMesh* clone = nullptr;
+    result = loaded->CloneMesh(D3DXMESH_MANAGED, layout, device, &clone);
+    if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", 81, result);
+    if (mesh_) mesh_->Release();
+    mesh_ = clone;
+    return true;
+}
+
+IDirect3DTexture9* Direct3D9Mesh::load_texture(const char* texture_file_name) {
+    if (!texture_file_name) return nullptr;
+    std::string path = get_texture_file_path(texture_file_name);
+    // Cached under the bare file name, whatever folder the material names.
+    std::vector<std::string> pieces;
+    boost::algorithm::split(pieces, path, boost::algorithm::is_any_of("\\/"));
+    return direct_3d_->get_texture_manager()->load(pieces.back().c_str(), path.c_str());
+}
+
+std::string Direct3D9Mesh::get_texture_file_path(const char* texture_file_name) {
+    return std::string("media/model/") + texture_file_name;
+}
+
+void Direct3D9Mesh::render() { render_subsets("Direct3D9Mesh", 112, 113, 115); }
+
+void Direct3D9Mesh::render_subsets(const char* module, int material_line, int texture_line, int draw_line) {
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    for (DWORD i = 0; i < material_count_; ++i) {
+        HRESULT result = device->SetMaterial(&materials_[i]);
+        if (FAILED(result)) throw common::exception<long>(module, material_line, result);
+        result = device->SetTexture(0, textures_[i]);
+        if (FAILED(result)) throw common::exception<long>(module, texture_line, result);
+        result = mesh_->DrawSubset(i);
+        if (FAILED(result)) throw common::exception<long>(module, draw_line, result);
+    }
+}
+
+Direct3D9MeshManager::~Direct3D9MeshManager() { clear(); }
+
+Direct3D9Mesh* Direct3D9MeshManager::load(const char* name, const char* file) {
+    auto found = mesh_map_.find(name);
+    if (found != mesh_map_.end()) return found->second;
+    auto* mesh = new Direct3D9Mesh(direct_3d_);
+    mesh_map_[name] = mesh;
+    try {
+        mesh->load(file);
+    } catch (...) {
+        // A mesh that failed to load does not stay in the cache half-made.
+        mesh_map_.erase(name);
+        delete mesh;
+        throw;
+    }
+    return mesh;
+}
+
+void Direct3D9MeshManager::clear() {
+    for (auto& entry : mesh_map_) delete entry.second;
+    mesh_map_.clear();
+}

@@ -1,0 +1,367 @@
+#pragma once
+
+// Internal to the Direct3D stand-in: the concrete objects behind the
+// interfaces and the GL state the device keeps. Only d3d9/*.cpp include this.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9.h"
+#include "platform/d3dx9.h"
+#include "platform/ref_counted.h"
+
+namespace platform::d3d9 {
+
+// A file name as the game writes it (Windows takes '\\' and '/' alike) in
+// the form this system opens.
+std::string native_path(const char* file);
+
+// Never-reused numbers that name GL-backed objects in caches (GL names are reused).
+std::uint64_t next_serial();
+
+// Fixed attribute locations: the declaration's usage picks the slot, the
+// shaders name their inputs after it.
+enum AttributeSlot : GLuint { slot_position = 0, slot_color = 1, slot_texcoord = 2, slot_normal = 3, slot_count = 4 };
+int attribute_slot(BYTE usage);
+// Components, GL type and normalisation of a declaration type; false if unknown.
+bool attribute_format(BYTE type, GLint& size, GLenum& gl_type, GLboolean& normalized, UINT& bytes);
+UINT declaration_stride(const std::vector<D3DVERTEXELEMENT9>& elements, WORD stream);
+
+// Formats: colour formats for textures and back buffers, depth formats, and
+// the depth formats a depth buffer can really be made in.
+bool is_colour_format(D3DFORMAT format);
+bool is_depth_format(D3DFORMAT format);
+bool is_supported_depth_format(D3DFORMAT format);
+
+// Shared GLSL: the prelude every shader starts with and program linking.
+extern const char* const shader_prelude;
+// Compiles and links; on failure returns 0 and fills `log`.
+GLuint build_program(const std::string& vertex, const std::string& fragment, std::string& log);
+
+class Device;
+
+class Texture;
+
+// A colour or depth buffer: a level of a texture or a renderbuffer of its own.
+class Surface final : public RefCounted<IDirect3DSurface9> {
+public:
+    Surface(Device* device, Texture* texture, UINT level);
+    Surface(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, int samples);
+    ~Surface() override;
+
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+
+    // Re-allocates a renderbuffer surface (back buffer and automatic depth after Reset).
+    void resize(UINT width, UINT height, int samples);
+    void attach(GLenum attachment) const;
+    bool is_depth() const;
+    std::uint64_t key() const;
+    UINT width() const;
+    UINT height() const;
+    int samples() const { return samples_; }
+    GLuint renderbuffer() const { return renderbuffer_; }
+
+private:
+    Device* device_;
+    Texture* texture_ = nullptr;  // holds a reference while the surface lives
+    UINT level_ = 0;
+    GLuint renderbuffer_ = 0;
+    std::uint64_t serial_ = 0;
+    UINT width_ = 0;
+    UINT height_ = 0;
+    D3DFORMAT format_ = D3DFMT_UNKNOWN;
+    DWORD usage_ = 0;
+    int samples_ = 0;
+};
+
+class Texture final : public RefCounted<IDirect3DTexture9> {
+public:
+    Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool);
+    ~Texture() override;
+
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    DWORD GetLevelCount() override { return levels_; }
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect(UINT level) override;
+
+    // Fills level 0 from top-row-first RGBA pixels and builds the other levels.
+    void upload_rgba(const std::uint8_t* rgba);
+    GLuint id() const { return id_; }
+    std::uint64_t serial() const { return serial_; }
+    UINT width() const { return width_; }
+    UINT height() const { return height_; }
+    UINT level_width(UINT level) const;
+    UINT level_height(UINT level) const;
+
+private:
+    Device* device_;
+    GLuint id_ = 0;
+    std::uint64_t serial_;
+    UINT width_, height_, levels_;
+    DWORD usage_;
+    D3DFORMAT format_;
+    D3DPOOL pool_;
+    std::vector<std::uint8_t> lock_bytes_;
+    UINT locked_level_ = 0;
+};
+
+class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer9> {
+public:
+    VertexBuffer(Device* device, UINT length);
+    ~VertexBuffer() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
+    HRESULT Unlock() override;
+    GLuint id() const { return id_; }
+    std::uint64_t serial() const { return serial_; }
+
+private:
+    Device* device_;
+    GLuint id_ = 0;
+    std::uint64_t serial_;
+    std::vector<std::uint8_t> bytes_;
+    bool locked_ = false;
+};
+
+class IndexBuffer final : public RefCounted<IDirect3DIndexBuffer9> {
+public:
+    IndexBuffer(Device* device, UINT length, D3DFORMAT format);
+    ~IndexBuffer() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
+    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
+    HRESULT Unlock() override;
+    GLuint id() const { return id_; }
+    std::uint64_t serial() const { return serial_; }
+    D3DFORMAT format() const { return format_; }
+
+private:
+    Device* device_;
+    GLuint id_ = 0;
+    std::uint64_t serial_;
+    D3DFORMAT format_;
+    std::vector<std::uint8_t> bytes_;
+    bool locked_ = false;
+};
+
+struct StreamBinding {
+    VertexBuffer* buffer = nullptr;
+    UINT offset = 0;
+    UINT stride = 0;
+};
+
+// A declaration keeps one vertex array per combination of streams it was drawn with.
+class VertexDeclaration final : public RefCounted<IDirect3DVertexDeclaration9> {
+public:
+    VertexDeclaration(Device* device, std::vector<D3DVERTEXELEMENT9> elements);
+    ~VertexDeclaration() override;
+    HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) override;
+
+    GLuint vertex_array(const std::array<StreamBinding, 4>& streams, IndexBuffer* indices);
+    const std::vector<D3DVERTEXELEMENT9>& elements() const { return elements_; }
+
+private:
+    struct Key {
+        std::array<std::uint64_t, 4> buffers{};
+        std::array<UINT, 4> offsets{};
+        std::array<UINT, 4> strides{};
+        std::uint64_t indices = 0;
+        bool operator==(const Key&) const = default;
+    };
+    Device* device_;
+    std::vector<D3DVERTEXELEMENT9> elements_;
+    std::vector<std::pair<Key, GLuint>> arrays_;
+};
+
+// The device's memory of what GL is set to, so that nothing is set twice.
+struct GlState {
+    GLuint program = ~0u;
+    GLuint vertex_array = ~0u;
+    GLuint framebuffer = ~0u;
+    GLuint texture_0 = ~0u;
+    int depth_test = -1;
+    int depth_write = -1;
+    int blend = -1;
+    int cull = -1;  // D3DCULL value
+    GLenum blend_source = 0;
+    GLenum blend_destination = 0;
+    std::array<GLint, 4> viewport{-1, -1, -1, -1};
+};
+
+// Uniforms the device feeds into whatever program draws: the material's
+// diffuse colour and the fog switch. Looked up once per program.
+struct DeviceUniforms {
+    GLuint program = 0;
+    GLint material_diffuse = -1;
+    GLint fog_enable = -1;
+    GLint target_size = -1;
+    std::uint64_t material_version = ~0ull;
+    int fog = -1;
+    std::array<float, 2> size{-1, -1};
+};
+
+class Direct3D;
+
+class Device final : public RefCounted<IDirect3DDevice9> {
+public:
+    Device(Direct3D* direct_3d, HWND window, void* context, const D3DPRESENT_PARAMETERS& parameters, D3DDEVTYPE type);
+    ~Device() override;
+
+    HRESULT TestCooperativeLevel() override { return D3D_OK; }
+    HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
+    HRESULT Present(const RECT*, const RECT*, HWND, const void*) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD count, const void* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
+    HRESULT SetMaterial(const D3DMATERIAL9* material) override;
+    HRESULT GetMaterial(D3DMATERIAL9* material) override;
+    HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture9** texture, HANDLE* shared) override;
+    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multi_sample,
+                                      DWORD quality, BOOL discard, IDirect3DSurface9** surface,
+                                      HANDLE* shared) override;
+    HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** surface) override;
+    HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface) override;
+    HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) override;
+    HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
+    HRESULT GetBackBuffer(UINT swap_chain, UINT index, DWORD type, IDirect3DSurface9** surface) override;
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                    IDirect3DVertexDeclaration9** declaration) override;
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
+                               HANDLE* shared) override;
+    HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
+                              HANDLE* shared) override;
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UINT min_index, UINT vertex_count,
+                                 UINT start_index, UINT primitive_count) override;
+
+    // For the effect, the sprite, the font and meshes.
+    void make_current();
+    void set_effect_program(GLuint program) { effect_program_ = program; }
+    GLuint effect_program() const { return effect_program_; }
+    // Binds the render target and applies the render states, the texture of
+    // stage 0 and the device uniforms for a draw with `program`.
+    void prepare_draw(GLuint program);
+    // Binds the render target and sets GL state directly (sprites and text).
+    void prepare_overlay_draw(GLuint program, bool alpha_blend);
+    void bind_vertex_array(GLuint vertex_array);
+    void bind_texture_0(GLuint texture);
+    void bind_framebuffer(GLuint framebuffer);
+    void use_program(GLuint program);
+    GLuint plain_program() const { return plain_program_; }
+    UINT target_width() const;
+    UINT target_height() const;
+    const D3DPRESENT_PARAMETERS& parameters() const { return parameters_; }
+    Direct3D* direct_3d() const { return direct_3d_; }
+    GLuint white_texture() const { return white_texture_; }
+    void forget_vertex_array(GLuint vertex_array);
+    void forget_texture(GLuint texture);
+    // Drops the framebuffers a texture or surface with this serial was part of.
+    void forget_framebuffers_of(std::uint64_t serial);
+    void forget_program(GLuint program);
+
+    // The last presented picture, top row first.
+    bool read_presented(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+private:
+    void create_back_buffer();
+    void bind_target();
+    void apply_states();
+    void apply_device_uniforms(GLuint program);
+    void set_depth_test(bool on);
+    void set_depth_write(bool on);
+    void set_blend(bool on, GLenum source, GLenum destination);
+    void set_cull(DWORD mode);
+    void set_viewport(GLint x, GLint y, GLint width, GLint height);
+    void apply_window_mode();
+
+    Direct3D* direct_3d_;
+    HWND window_;
+    void* context_;
+    D3DPRESENT_PARAMETERS parameters_;
+    D3DDEVTYPE type_;
+    Surface* back_buffer_ = nullptr;
+    Surface* auto_depth_ = nullptr;
+    Surface* render_target_ = nullptr;   // holds a reference
+    Surface* depth_stencil_ = nullptr;   // holds a reference, may be null
+    GLuint resolve_framebuffer_ = 0;
+    GLuint resolve_texture_ = 0;
+    bool presented_ = false;
+    std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, GLuint>> framebuffers_;
+    GLuint current_target_framebuffer_ = 0;
+    bool target_dirty_ = true;
+    D3DVIEWPORT9 viewport_{};
+    std::array<DWORD, 256> render_states_{};
+    D3DMATERIAL9 material_{};
+    std::uint64_t material_version_ = 0;
+    std::array<Texture*, 8> textures_{};  // not referenced, as the game keeps its textures
+    VertexDeclaration* declaration_ = nullptr;
+    std::array<StreamBinding, 4> streams_{};
+    IndexBuffer* indices_ = nullptr;
+    GLuint effect_program_ = 0;
+    GLuint plain_program_ = 0;
+    GLuint white_texture_ = 0;
+    std::vector<DeviceUniforms> uniforms_;
+    GlState gl_;
+    bool in_scene_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_rect_;  // where the window was before it went full screen
+};
+
+// Adapter facts read from a short-lived GL context.
+struct AdapterFacts {
+    bool valid = false;
+    std::string vendor, renderer, version;
+    GLint max_texture_size = 0;
+    GLint max_samples = 0;
+    GLint max_vertex_attributes = 0;
+    GLint max_texture_units = 0;
+    GLint max_draw_buffers = 0;
+    GLint max_vertex_uniforms = 0;
+};
+
+class Direct3D final : public RefCounted<IDirect3D9> {
+public:
+    Direct3D();
+    UINT GetAdapterCount() override;
+    HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDENTIFIER9* identifier) override;
+    HRESULT CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT display_format, D3DFORMAT back_buffer_format,
+                            BOOL windowed) override;
+    HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapter_format, DWORD usage,
+                              D3DRESOURCETYPE resource_type, D3DFORMAT check_format) override;
+    HRESULT CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT surface_format, BOOL windowed,
+                                       D3DMULTISAMPLE_TYPE multi_sample, DWORD* quality_levels) override;
+    HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override;
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus_window, DWORD behavior_flags,
+                         D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override;
+
+    const AdapterFacts& facts();
+    // GL sample count for a multisample type and quality (0 = none).
+    int samples_for(D3DMULTISAMPLE_TYPE type, DWORD quality);
+
+private:
+    AdapterFacts facts_;
+    bool probed_ = false;
+};
+
+}  // namespace platform::d3d9

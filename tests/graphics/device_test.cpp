@@ -1,0 +1,277 @@
+// Creating the device from the settings, its logs, its errors on bad input,
+// and reset notifications.
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "GraphicsFixture.h"
+#include "app/Exception.h"
+#include "graphics/Direct3D9Font.h"
+#include "graphics/Direct3D9Mesh.h"
+#include "graphics/Direct3D9TextureManager.h"
+
+namespace graphics_test {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+class DeviceTest : public GraphicsTest {};
+
+TEST_F(DeviceTest, DefaultSettingsLogTheMultisamplingOnly) {
+    create(64, 64, "x8r8g8b8", "d24x8", 0, 0);
+    EXPECT_EQ(folder_->read("log/d3d.log"), "mulit sample type : 0\nmulit sample quality : 0\n");
+    const D3DPRESENT_PARAMETERS& parameters = direct_3d_->get_present_parameters();
+    EXPECT_EQ(parameters.BackBufferFormat, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(parameters.AutoDepthStencilFormat, D3DFMT_D24X8);
+    EXPECT_EQ(parameters.Windowed, TRUE);
+}
+
+TEST_F(DeviceTest, UnsupportedFormatsAreLoggedAndWorkedAround) {
+    create(64, 64, "r5g6b5", "d24fs8", 0, 0);
+    EXPECT_EQ(folder_->read("log/d3d.log"),
+              "adapter format r5g6b5 not supported.\n"
+              "depth stencil format d24fs8 not supported.\n"
+              "mulit sample type : 0\nmulit sample quality : 0\n");
+    EXPECT_EQ(direct_3d_->get_present_parameters().AutoDepthStencilFormat, D3DFMT_D16);
+}
+
+TEST_F(DeviceTest, MultisampleQualityIsCappedBelowTheLevelsOffered) {
+    struct Case {
+        int type, quality;
+    };
+    for (const Case& c : {Case{4, 10}, Case{1, 10}, Case{1, 0}}) {
+        create(64, 64, "x8r8g8b8", "d24x8", c.type, c.quality);
+        DWORD levels = 0;
+        bool offered = SUCCEEDED(direct_3d_->get_direct_3d()->CheckDeviceMultiSampleType(
+            D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, static_cast<D3DMULTISAMPLE_TYPE>(c.type), &levels));
+        const D3DPRESENT_PARAMETERS& parameters = direct_3d_->get_present_parameters();
+        if (offered) {
+            EXPECT_EQ(parameters.MultiSampleType, c.type);
+            EXPECT_EQ(parameters.MultiSampleQuality, std::min<DWORD>(c.quality, levels - 1)) << c.type << "/" << c.quality;
+        } else {
+            EXPECT_EQ(parameters.MultiSampleType, D3DMULTISAMPLE_NONE);
+        }
+        EXPECT_EQ(folder_->read("log/d3d.log"), "mulit sample type : " + std::to_string(parameters.MultiSampleType) +
+                                                    "\nmulit sample quality : " +
+                                                    std::to_string(parameters.MultiSampleQuality) + "\n");
+        // A multisampled back buffer presents like any other.
+        IDirect3DDevice9* device = direct_3d_->get_device();
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF112233, 1.0f, 0);
+        device->EndScene();
+        EXPECT_EQ(pixel(present(), 10, 10), 0xFF112233u);
+    }
+}
+
+TEST_F(DeviceTest, WrongFormatNamesStopCreation) {
+    struct Case {
+        const char* adapter;
+        const char* depth;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"X8R8G8B8", "d24x8", 59, "wrong adapter format"},
+        {"", "d24x8", 59, "wrong adapter format"},
+        {"x8r8g8b8", "d24x8 ", 94, "wrong depth stencil format"},
+        {"x8r8g8b8", "", 94, "wrong depth stencil format"},
+    };
+    for (const Case& c : cases) {
+        try {
+            create(64, 64, c.adapter, c.depth);
+            ADD_FAILURE() << "no error for '" << c.adapter << "', '" << c.depth << "'";
+        } catch (const common::exception<std::string>& e) {
+            EXPECT_STREQ(e.file_, "Direct3D9");
+            EXPECT_EQ(e.line_, c.line);
+            EXPECT_EQ(e.value_, c.message);
+        }
+    }
+}
+
+TEST_F(DeviceTest, AdapterLogHasOneThirteenLineBlockPerAdapter) {
+    create();
+    std::vector<std::string> lines = lines_of(folder_->read("log/d3d_adapter_info.txt"));
+    UINT adapters = direct_3d_->get_direct_3d()->GetAdapterCount();
+    ASSERT_EQ(lines.size(), adapters * 13u);
+    const char* labels[] = {"adapter : ", "\tDriver : ", "\tDescription : ", "\tDeviceName : ", "\tDriverVersion : ",
+                            "\tDriverVersionLowPart : ", "\tDriverVersionHighPart : ", "\tVendorId : ",
+                            "\tDeviceId : ", "\tSubSysId : ", "\tRevision : ", "\tWHQLLevel : ", "-----"};
+    for (UINT block = 0; block < adapters; ++block) {
+        for (int i = 0; i < 13; ++i) EXPECT_EQ(lines[block * 13 + i].rfind(labels[i], 0), 0u) << lines[block * 13 + i];
+        EXPECT_EQ(lines[block * 13], "adapter : " + std::to_string(block));
+        auto value = [&](int i) { return lines[block * 13 + i].substr(std::string(labels[i]).size()); };
+        long long whole = std::stoll(value(4));
+        unsigned long long low = std::stoull(value(5));
+        long long high = std::stoll(value(6));
+        EXPECT_EQ(whole, high * 4294967296LL + static_cast<long long>(low));
+    }
+}
+
+TEST_F(DeviceTest, CapsLogListsEveryMemberThenTheShaderProfiles) {
+    create();
+    const char* names[] = {
+        "DeviceType", "AdapterOrdinal", "Caps", "Caps2", "Caps3", "PresentationIntervals", "CursorCaps", "DevCaps",
+        "PrimitiveMiscCaps", "RasterCaps", "ZCmpCaps", "SrcBlendCaps", "DestBlendCaps", "AlphaCmpCaps", "ShadeCaps",
+        "TextureCaps", "TextureFilterCaps", "CubeTextureFilterCaps", "VolumeTextureFilterCaps", "TextureAddressCaps",
+        "VolumeTextureAddressCaps", "LineCaps", "MaxTextureWidth", "MaxTextureHeight", "MaxVolumeExtent",
+        "MaxTextureRepeat", "MaxTextureAspectRatio", "MaxAnisotropy", "MaxVertexW", "GuardBandLeft", "GuardBandTop",
+        "GuardBandRight", "GuardBandBottom", "ExtentsAdjust", "StencilCaps", "FVFCaps", "TextureOpCaps",
+        "MaxTextureBlendStages", "MaxSimultaneousTextures", "VertexProcessingCaps", "MaxActiveLights",
+        "MaxUserClipPlanes", "MaxVertexBlendMatrices", "MaxVertexBlendMatrixIndex", "MaxPointSize",
+        "MaxPrimitiveCount", "MaxVertexIndex", "MaxStreams", "MaxStreamStride", "VertexShaderVersion",
+        "MaxVertexShaderConst", "PixelShaderVersion", "PixelShader1xMaxValue", "DevCaps2",
+        "MaxNpatchTessellationLevel", "Reserved5", "MasterAdapterOrdinal", "AdapterOrdinalInGroup",
+        "NumberOfAdaptersInGroup", "DeclTypes", "NumSimultaneousRTs", "StretchRectFilterCaps",
+        "VertexTextureFilterCaps", "MaxVShaderInstructionsExecuted", "MaxPShaderInstructionsExecuted",
+        "MaxVertexShader30InstructionSlots", "MaxPixelShader30InstructionSlots"};
+    std::vector<std::string> lines = lines_of(folder_->read("log/d3d_device_caps.txt"));
+    ASSERT_EQ(lines.size(), 1u + 67u + 4u);
+    EXPECT_EQ(lines[0], "device caps :");
+    for (int i = 0; i < 67; ++i) EXPECT_EQ(lines[1 + i].rfind(std::string("\t") + names[i] + " : ", 0), 0u) << lines[1 + i];
+    EXPECT_EQ(lines[1], "\tDeviceType : 1");
+    EXPECT_EQ(lines[29], "\tMaxVertexW : 1e+10");
+    EXPECT_EQ(lines[30], "\tGuardBandLeft : -100000000");
+    EXPECT_EQ(lines[50], "\tVertexShaderVersion : " + std::to_string(0xFFFE0300u));
+    EXPECT_EQ(lines[68], "");
+    EXPECT_EQ(lines[69], "shader :");
+    EXPECT_EQ(lines[70], "\tvs_3_0");
+    EXPECT_EQ(lines[71], "\tps_3_0");
+}
+
+TEST_F(DeviceTest, NoLogFolderMeansNoLogs) {
+    std::filesystem::remove_all(path("log"));
+    ASSERT_NO_THROW(create());
+    EXPECT_FALSE(std::filesystem::exists(path("log")));
+}
+
+TEST_F(DeviceTest, BadFilesGetTheirErrors) {
+    create();
+    write("media/model/broken.x", "xof 0303txt 0032\nMesh broken { 3; 1.0;");
+    write("media/image/broken.png", "not a picture");
+    // A PNG header claiming 100000 × 100000 pixels, and nothing after it.
+    write("media/image/huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0", 33));
+    write("media/model/text.x", "just words");
+    struct MeshCase {
+        const char* file;
+    };
+    for (const char* file : {"media/model/missing.x", "media/model/broken.x", "media/model/text.x"}) {
+        Direct3D9Mesh mesh(direct_3d_);
+        try {
+            mesh.load(file);
+            ADD_FAILURE() << file << " loaded";
+        } catch (const common::exception<std::string>& e) {
+            EXPECT_STREQ(e.file_, "Direct3D9Mesh");
+            EXPECT_EQ(e.line_, 45);
+            EXPECT_EQ(e.value_, std::string("load x file ") + file + " failed.");
+        }
+    }
+    for (const char* file : {"media/image/missing.png", "media/image/broken.png", "media/image/huge.png"}) {
+        try {
+            direct_3d_->get_texture_manager()->load(file, file);
+            ADD_FAILURE() << file << " loaded";
+        } catch (const common::exception<long>& e) {
+            EXPECT_STREQ(e.file_, "Direct3D9TextureManager");
+            EXPECT_EQ(e.line_, 34);
+            EXPECT_LT(e.value_, 0);
+        }
+    }
+}
+
+TEST_F(DeviceTest, EffectThatDoesNotCompileReportsTheCompilerText) {
+    create();
+    std::string effect = folder_->read("media/shader/pinwheel.fx");
+    effect.replace(effect.find("distance = position.w;"), 22, "distance = undeclared_name;");
+    write("media/shader/broken.fx", effect);
+    try {
+        direct_3d_->load_effect("media/shader/broken.fx");
+        FAIL() << "compiled";
+    } catch (const common::exception<std::string>& e) {
+        EXPECT_STREQ(e.file_, "Direct3D9");
+        EXPECT_EQ(e.line_, 211);
+        EXPECT_NE(e.value_.find("undeclared_name"), std::string::npos) << e.value_;
+        EXPECT_NE(e.value_.find("media/shader/broken.fx"), std::string::npos) << e.value_;
+    }
+    try {
+        direct_3d_->load_effect("media/shader/missing.fx");
+        FAIL() << "loaded";
+    } catch (const common::exception<long>& e) {
+        EXPECT_EQ(e.line_, 215);
+    }
+}
+
+TEST_F(DeviceTest, GameEffectOffersTheContract) {
+    create();
+    load_game_effect();
+    ID3DXEffect* effect = direct_3d_->get_effect();
+    ASSERT_NE(effect->GetTechniqueByName("technique_0"), nullptr);
+    for (const char* name : {"WorldViewProjection", "object_color", "add_color", "ambient_color", "brightness", "lens_ratio"}) {
+        EXPECT_NE(effect->GetParameterByName(nullptr, name), nullptr) << name;
+    }
+    effect->SetTechnique("technique_0");
+    UINT passes = 0;
+    effect->Begin(&passes, 0);
+    effect->End();
+    EXPECT_EQ(passes, 4u);
+    EXPECT_EQ(effect->SetFloat("no_such_parameter", 1.0f), D3DERR_INVALIDCALL);
+}
+
+TEST_F(DeviceTest, MissingOrBrokenFontStopsCreation) {
+    for (const char* content : {"", "not a font"}) {
+        std::filesystem::remove(path("media/font/uzura.ttf"));
+        if (*content) write("media/font/uzura.ttf", content);
+        try {
+            create();
+            ADD_FAILURE() << "created";
+        } catch (const common::exception<std::string>& e) {
+            EXPECT_STREQ(e.file_, "Direct3D9Font");
+            EXPECT_EQ(e.line_, 14);
+            EXPECT_EQ(e.value_, "add font failed.");
+        }
+    }
+}
+
+// Records the notices it gets, in order, into a shared list.
+class RecordingResource : public Direct3D9Resource {
+public:
+    RecordingResource(Direct3D9* direct_3d, std::string name, std::vector<std::string>& log)
+        : Direct3D9Resource(direct_3d), name_(std::move(name)), log_(log) {}
+    void on_lost_device() override { log_.push_back(name_ + " lost"); }
+    void on_reset_device() override { log_.push_back(name_ + " reset"); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+TEST_F(DeviceTest, FullScreenSwitchResetsAndNotifiesInRegistrationOrder) {
+    create();
+    std::vector<std::string> log;
+    {
+        RecordingResource first(direct_3d_, "first", log);
+        RecordingResource second(direct_3d_, "second", log);
+        direct_3d_->reset(false);  // the device is not lost: nothing to do
+        EXPECT_TRUE(log.empty());
+        direct_3d_->set_full_screen(true);
+        EXPECT_EQ(direct_3d_->get_present_parameters().Windowed, FALSE);
+        direct_3d_->set_full_screen(false);
+        EXPECT_EQ(direct_3d_->get_present_parameters().Windowed, TRUE);
+        EXPECT_EQ(log, (std::vector<std::string>{"first lost", "second lost", "first reset", "second reset",
+                                                 "first lost", "second lost", "first reset", "second reset"}));
+    }
+    // Gone resources hear nothing more.
+    log.clear();
+    direct_3d_->reset(true);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(direct_3d_->get_present_parameters().BackBufferWidth, 64u);
+}
+
+}  // namespace
+}  // namespace graphics_test
