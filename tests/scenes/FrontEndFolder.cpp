@@ -122,20 +122,44 @@ void FrontEndFolder::add_stage(const std::string& directory, const std::string& 
     }
 }
 
-std::uint32_t pixel(const std::string& png_path, int x, int y) {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* data = stbi_load(png_path.c_str(), &width, &height, &channels, 3);
-    if (!data) throw std::runtime_error("cannot read " + png_path);
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-        stbi_image_free(data);
-        throw std::runtime_error("pixel outside " + png_path);
+namespace {
+
+// A screenshot decoded to 8-bit RGB.
+class Screenshot {
+public:
+    explicit Screenshot(const std::string& path) {
+        data_ = stbi_load(path.c_str(), &width_, &height_, &channels_, 3);
+        if (!data_) throw std::runtime_error("cannot read " + path);
     }
-    const unsigned char* p = data + (static_cast<size_t>(y) * width + x) * 3;
-    const std::uint32_t color = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-    stbi_image_free(data);
-    return color;
+    ~Screenshot() { stbi_image_free(data_); }
+    Screenshot(const Screenshot&) = delete;
+    Screenshot& operator=(const Screenshot&) = delete;
+
+    std::uint32_t at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::runtime_error("pixel outside the screenshot");
+        const unsigned char* p = data_ + (static_cast<size_t>(y) * width_ + x) * 3;
+        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+
+private:
+    unsigned char* data_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int channels_ = 0;
+};
+
+}  // namespace
+
+std::uint32_t pixel(const std::string& png_path, int x, int y) { return Screenshot(png_path).at(x, y); }
+
+bool area_has_color(const std::string& png_path, int left, int top, int right, int bottom, std::uint32_t color) {
+    const Screenshot screenshot(png_path);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (screenshot.at(x, y) == color) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace front_end_test

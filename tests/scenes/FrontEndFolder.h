@@ -43,5 +43,7 @@ void write_marked_png(const std::string& path, int width, int height, std::uint3
 
 // The colour of a pixel of a screenshot (0xRRGGBB).
 std::uint32_t pixel(const std::string& png_path, int x, int y);
+// Whether some pixel of the area (right and bottom outside) has the colour exactly.
+bool area_has_color(const std::string& png_path, int left, int top, int right, int bottom, std::uint32_t color);
 
 }  // namespace front_end_test
