@@ -95,9 +95,8 @@ TEST_F(FrontEndRun, AFreshSaveOffersTheFirstStageAndAClickBetweenCardsDoesNothin
                       "click left\n"
                       "until scene stage_intro 5\n"
                       "frames 1\n"
-                      "shot skipped_intro.png\n"
-                      "frames 1\n"
-                      "expect scene game_play\n");
+                      "expect scene game_play\n"
+                      "shot skipped_intro.png\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
     // 640 × 480: the first card is 201 pixels square at (105, 22); the second place stays empty.
     EXPECT_TRUE(near_color(pixel(shot("select.png"), 205, 150), FrontEndFolder::preview));
@@ -162,6 +161,31 @@ TEST_F(FrontEndRun, AStoryScrollsFasterWithTheButtonsAndLeadsOn) {
     ASSERT_EQ(result.exit_code, 0) << result.output;
     // 300 frames at 0.5 pixels: the text's top edge is at 480 - 150 = 330.
     EXPECT_TRUE(near_color(pixel(shot("story.png"), 100, 300), FrontEndFolder::noise));
+}
+
+// A 300 × 200 picture lies in the top-left corner of a 512 × 256 texture.
+TEST_F(FrontEndRun, AStoryBackgroundShowsTheGivenPartOrTheWholeTextureFitted) {
+    stages_.add_stage("media/stage/", "0-1");
+    stages_.add_stage("media/stage/", "0-2");
+    front_end_test::write_marked_png((stages_.folder() / "media/image/pic.png").string(), 300, 200, 0x8000FF,
+                                     0x8000FF);
+    stages_.write("media/stage/0-1.intro", "bg pic.png\ntext\n");
+    stages_.write("media/stage/0-2.intro", "bg pic.png 300 200\ntext\n");
+    stages_.write("save/pinwheel.save", "stage.0-1 1\n");
+    auto result = run(std::string(leave_title) +
+                      "cursor 205 122\nclick left\nuntil scene stage_intro 5\nframes 1\nshot whole.png\n"
+                      "key ESCAPE down\nframes 1\nkey ESCAPE up\nuntil scene title 5\nframes 1\n" +
+                      leave_title + "cursor 431 122\nclick left\nuntil scene stage_intro 5\nframes 1\nshot part.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    // Without numbers: the 512 × 256 texture fitted to 640 × 320, the picture
+    // its top-left 375 × 250 pixels, the band above and below black.
+    EXPECT_TRUE(near_color(pixel(shot("whole.png"), 100, 50), 0x000000));
+    EXPECT_TRUE(near_color(pixel(shot("whole.png"), 100, 100), 0x8000FF));
+    EXPECT_FALSE(near_color(pixel(shot("whole.png"), 500, 300), 0x8000FF));
+    // With them: just the picture, fitted to 640 × 427.
+    EXPECT_TRUE(near_color(pixel(shot("part.png"), 100, 50), 0x8000FF));
+    EXPECT_TRUE(near_color(pixel(shot("part.png"), 630, 440), 0x8000FF));
+    EXPECT_TRUE(near_color(pixel(shot("part.png"), 320, 10), 0x000000));
 }
 
 TEST_F(FrontEndRun, AStoryNamingAFileOutsideTheMediaTreeIsRefused) {
