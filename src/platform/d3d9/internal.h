@@ -115,12 +115,14 @@ private:
     UINT locked_level_ = 0;
 };
 
-class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer9> {
+// Vertex and index buffers keep a copy in memory: Lock hands it out, Unlock
+// sends all of it to GL.
+template <typename Interface>
+class LockableBuffer : public RefCounted<Interface> {
 public:
-    VertexBuffer(Device* device, UINT length);
-    ~VertexBuffer() override;
+    LockableBuffer(Device* device, UINT length);
+    ~LockableBuffer() override;
     HRESULT GetDevice(IDirect3DDevice9** device) override;
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
     HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
     HRESULT Unlock() override;
     GLuint id() const { return id_; }
@@ -134,25 +136,20 @@ private:
     bool locked_ = false;
 };
 
-class IndexBuffer final : public RefCounted<IDirect3DIndexBuffer9> {
+class VertexBuffer final : public LockableBuffer<IDirect3DVertexBuffer9> {
 public:
-    IndexBuffer(Device* device, UINT length, D3DFORMAT format);
-    ~IndexBuffer() override;
-    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    using LockableBuffer::LockableBuffer;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+};
+
+class IndexBuffer final : public LockableBuffer<IDirect3DIndexBuffer9> {
+public:
+    IndexBuffer(Device* device, UINT length, D3DFORMAT format) : LockableBuffer(device, length), format_(format) {}
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
-    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
-    HRESULT Unlock() override;
-    GLuint id() const { return id_; }
-    std::uint64_t serial() const { return serial_; }
     D3DFORMAT format() const { return format_; }
 
 private:
-    Device* device_;
-    GLuint id_ = 0;
-    std::uint64_t serial_;
     D3DFORMAT format_;
-    std::vector<std::uint8_t> bytes_;
-    bool locked_ = false;
 };
 
 struct StreamBinding {

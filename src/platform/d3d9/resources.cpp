@@ -220,27 +220,31 @@ void Texture::upload_rgba(const std::uint8_t* rgba) {
     if (levels_ > 1) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-// Buffers keep a copy in memory: Lock hands it out, Unlock sends it to GL.
-
-VertexBuffer::VertexBuffer(Device* device, UINT length) : device_(device), serial_(next_serial()), bytes_(length) {
+template <typename Interface>
+LockableBuffer<Interface>::LockableBuffer(Device* device, UINT length)
+    : device_(device), serial_(next_serial()), bytes_(length) {
     glGenBuffers(1, &id_);
+    // Uploaded through the array target, so that no vertex array's index binding is disturbed.
     glBindBuffer(GL_ARRAY_BUFFER, id_);
     glBufferData(GL_ARRAY_BUFFER, length, nullptr, GL_STATIC_DRAW);
 }
 
-VertexBuffer::~VertexBuffer() {
+template <typename Interface>
+LockableBuffer<Interface>::~LockableBuffer() {
     device_->make_current();
     glDeleteBuffers(1, &id_);
 }
 
-HRESULT VertexBuffer::GetDevice(IDirect3DDevice9** device) {
+template <typename Interface>
+HRESULT LockableBuffer<Interface>::GetDevice(IDirect3DDevice9** device) {
     if (!device) return D3DERR_INVALIDCALL;
     device_->AddRef();
     *device = device_;
     return D3D_OK;
 }
 
-HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+template <typename Interface>
+HRESULT LockableBuffer<Interface>::Lock(UINT offset, UINT size, void** data, DWORD) {
     if (!data || locked_ || offset > bytes_.size()) return D3DERR_INVALIDCALL;
     if (size != 0 && offset + size > bytes_.size()) return D3DERR_INVALIDCALL;
     locked_ = true;
@@ -248,7 +252,8 @@ HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
     return D3D_OK;
 }
 
-HRESULT VertexBuffer::Unlock() {
+template <typename Interface>
+HRESULT LockableBuffer<Interface>::Unlock() {
     if (!locked_) return D3DERR_INVALIDCALL;
     locked_ = false;
     device_->make_current();
@@ -257,42 +262,8 @@ HRESULT VertexBuffer::Unlock() {
     return D3D_OK;
 }
 
-IndexBuffer::IndexBuffer(Device* device, UINT length, D3DFORMAT format)
-    : device_(device), serial_(next_serial()), format_(format), bytes_(length) {
-    glGenBuffers(1, &id_);
-    // Index data is uploaded through the array target so no vertex array is disturbed.
-    glBindBuffer(GL_ARRAY_BUFFER, id_);
-    glBufferData(GL_ARRAY_BUFFER, length, nullptr, GL_STATIC_DRAW);
-}
-
-IndexBuffer::~IndexBuffer() {
-    device_->make_current();
-    glDeleteBuffers(1, &id_);
-}
-
-HRESULT IndexBuffer::GetDevice(IDirect3DDevice9** device) {
-    if (!device) return D3DERR_INVALIDCALL;
-    device_->AddRef();
-    *device = device_;
-    return D3D_OK;
-}
-
-HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
-    if (!data || locked_ || offset > bytes_.size()) return D3DERR_INVALIDCALL;
-    if (size != 0 && offset + size > bytes_.size()) return D3DERR_INVALIDCALL;
-    locked_ = true;
-    *data = bytes_.data() + offset;
-    return D3D_OK;
-}
-
-HRESULT IndexBuffer::Unlock() {
-    if (!locked_) return D3DERR_INVALIDCALL;
-    locked_ = false;
-    device_->make_current();
-    glBindBuffer(GL_ARRAY_BUFFER, id_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes_.size(), bytes_.data());
-    return D3D_OK;
-}
+template class LockableBuffer<IDirect3DVertexBuffer9>;
+template class LockableBuffer<IDirect3DIndexBuffer9>;
 
 // Declarations.
 
