@@ -55,7 +55,7 @@ void handle_command(StoryFile& story, const std::vector<std::string>& tokens) {
     const std::string& command = tokens[0];
     if (command == "bg" && tokens.size() >= 2) {
         if (leaves_media_folder(tokens[1])) {
-            story.refused_ = tokens[1];
+            story.refused_bg_ = tokens[1];
             return;
         }
         story.bg_ = tokens[1];
@@ -74,7 +74,7 @@ void handle_command(StoryFile& story, const std::vector<std::string>& tokens) {
         }
     } else if (command == "bgm" && tokens.size() >= 2) {
         if (leaves_media_folder(tokens[1])) {
-            story.refused_ = tokens[1];
+            story.refused_bgm_ = tokens[1];
             return;
         }
         story.bgm_ = tokens[1];

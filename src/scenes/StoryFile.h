@@ -22,7 +22,8 @@ struct StoryFile {
     std::uint32_t text_color_ = 0x7FFFFFFF;
     // A "bg" or "bgm" name that would lead out of the "media/" tree; the
     // scene refuses it as it would a missing file.
-    std::optional<std::string> refused_;
+    std::optional<std::string> refused_bg_;
+    std::optional<std::string> refused_bgm_;
 };
 
 // Reads a story from a stream (lines end with "\n" or "\r\n").

@@ -6,6 +6,7 @@
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9TextureManager.h"
+#include "scenes/MissingFileErrors.h"
 #include "scenes/SpriteDrawing.h"
 #include "scenes/StoryFile.h"
 #include "sound/SoundManager.h"
@@ -48,12 +49,9 @@ void StoryTextScene::load(const std::string& path) {
         return;
     }
     // Story files are shared between players: a picture or music named
-    // outside the media folder is refused as a missing file would be.
-    if (story.refused_) {
-        throw common::exception<std::string>(module, 30,
-                                             "refused file name outside media/ : " + *story.refused_ + " (" + path +
-                                                 ")");
-    }
+    // outside the media folder is refused with its missing file's error.
+    if (story.refused_bg_) throw_missing_picture();
+    if (story.refused_bgm_) throw_missing_music("media/music/" + *story.refused_bgm_ + ".ogg");
     text_ = story.text_;
     text_color_ = story.text_color_;
     scroll_.background_scale_ = story.background_scale_;

@@ -188,12 +188,23 @@ TEST_F(FrontEndRun, AStoryBackgroundShowsTheGivenPartOrTheWholeTextureFitted) {
     EXPECT_TRUE(near_color(pixel(shot("part.png"), 320, 10), 0x000000));
 }
 
+// Refused with the very error the missing file would give.
 TEST_F(FrontEndRun, AStoryNamingAFileOutsideTheMediaTreeIsRefused) {
+    const struct {
+        const char* story;
+        const char* error;
+    } cases[] = {
+        {"bg ../../pinwheel.config\ntext\nhello\n", "Direct3D9TextureManager"},
+        {"bg /etc/hostname\ntext\nhello\n", "Direct3D9TextureManager"},
+        {"bgm ../../save/pinwheel\ntext\nhello\n", "load ogg file \"media/music/../../save/pinwheel.ogg\""},
+    };
     stages_.add_stage("media/stage/", "0-1");
-    stages_.write("media/stage/0-1.intro", "bg ../../pinwheel.config\ntext\nhello\n");
-    auto result = run(std::string(leave_title) + "cursor 205 122\nclick left\nframes 3\n");
-    EXPECT_EQ(result.exit_code, 2) << result.output;
-    EXPECT_NE(result.output.find("outside media"), std::string::npos) << result.output;
+    for (const auto& c : cases) {
+        stages_.write("media/stage/0-1.intro", c.story);
+        auto result = run(std::string(leave_title) + "cursor 205 122\nclick left\nframes 3\n");
+        EXPECT_EQ(result.exit_code, 2) << c.story << result.output;
+        EXPECT_NE(result.output.find(c.error), std::string::npos) << c.story << result.output;
+    }
 }
 
 // The round a player makes: title, stage select, the stage's intro, the

@@ -49,7 +49,8 @@ TEST(StoryFile, CommandsSetTheSceneUpAndTheLastOfEachWins) {
     EXPECT_FLOAT_EQ(story.background_scale_target_, 1.0f);
     EXPECT_FLOAT_EQ(story.background_scale_step_, 0.001f);
     EXPECT_EQ(story.text_color_, 0xFFFFFFFFu);
-    EXPECT_FALSE(story.refused_);
+    EXPECT_FALSE(story.refused_bg_);
+    EXPECT_FALSE(story.refused_bgm_);
 }
 
 TEST(StoryFile, TextLinesAreKeptVerbatimAfterTheTextLine) {
@@ -113,7 +114,8 @@ TEST(StoryFile, NamesLeavingTheMediaTreeAreRefused) {
     };
     for (const auto& c : cases) {
         const StoryFile story = parse(std::string(c.line) + "\n");
-        EXPECT_EQ(story.refused_.has_value(), c.refused) << c.line;
+        const bool is_bg = std::string(c.line).rfind("bg ", 0) == 0;
+        EXPECT_EQ((is_bg ? story.refused_bg_ : story.refused_bgm_).has_value(), c.refused) << c.line;
         if (c.refused) {
             EXPECT_FALSE(story.bg_) << c.line;
             EXPECT_FALSE(story.bgm_) << c.line;
