@@ -7,6 +7,7 @@
 #include "app/DirectInput.h"
 #include "app/Exception.h"
 #include "app/Input.h"
+#include "app/Random.h"
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
 #include "graphics/Direct3D9.h"
@@ -15,6 +16,7 @@
 #include "play/ActiveObject.h"
 #include "sound/SoundManager.h"
 #include "world/GridDataManager.h"
+#include "world/GridMeshLoader.h"
 #include "world/GridObject.h"
 
 namespace pinwheel {
@@ -32,7 +34,7 @@ GameMain* GameMain::get_instance() {
 GameMain::GameMain() {
     app_ = App::get_instance();
     main_timer_.start();
-    std::srand(timeGetTime());
+    seed_random(timeGetTime());
 
     config_ = new game::Config;
     config_->load(config_path);
@@ -63,7 +65,7 @@ GameMain::GameMain() {
     if (config_->get<int>("audio.mute", 0) != 0) sound_manager_->set_mute(true);
     sound_manager_->set_volume(config_->get<float>("audio.volume", 1.0f));
 
-    grid_data_manager_ = new GridDataManager;
+    grid_data_manager_ = new GridDataManager(make_grid_mesh_loader(direct_3d_));
     // Moving objects play their sounds through the game's sound manager.
     ActiveObject::set_sound_manager(sound_manager_);
     grid_object_set_ = new std::set<GridObject*>;
@@ -137,6 +139,7 @@ bool GameMain::update() {
 
 void GameMain::switch_scene(const std::string& next_scene) {
     stage_name_ = scene_->stage_name_;
+    scene_->close();
     delete scene_;
     scene_ = nullptr;
     scene_ = create_scene(this, next_scene);

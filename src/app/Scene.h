@@ -35,6 +35,9 @@ public:
     virtual bool render() = 0;
     // Whether the cursor is confined to the window while this scene runs.
     virtual bool is_clip_cursor() const { return false; }
+    // Work at the end of the scene that may fail (so not in the destructor);
+    // GameMain calls it at the switch, just before deleting the scene.
+    virtual void close() {}
 
     Direct3D9* get_direct_3d() const;
     GridDataManager* get_grid_data_manager() const;

@@ -2,7 +2,7 @@
 
 #include "app/Exception.h"
 #include "app/GameMain.h"
-#include "app/PlaceholderScene.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/StageSelectScene.h"
 #include "scenes/StoryTextScene.h"
 #include "scenes/TitleScene.h"
@@ -15,7 +15,7 @@ Scene* create_scene(GameMain* game_main, const std::string& name) {
     if (name == "stage_intro") {
         return new StoryTextScene(game_main, "media/stage/" + game_main->stage_name_ + ".intro", "game_play");
     }
-    if (name == "game_play") return new PlaceholderScene(game_main);
+    if (name == "game_play") return new GamePlayScene(game_main);
     if (name == "stage_outro") {
         return new StoryTextScene(game_main, "media/stage/" + game_main->stage_name_ + ".outro", "stage_select");
     }

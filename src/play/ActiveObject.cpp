@@ -39,6 +39,12 @@ void ActiveObject::restart() {
 }
 
 void ActiveObject::set_direction(float degrees) {
+    // A stage file may write any number: an angle many turns out is brought
+    // near the circle at once, since stepping by 360 never ends where a float
+    // cannot hold the difference; one that is not a number faces +z.
+    constexpr float many_turns = 360.0f * 4096.0f;
+    if (!std::isfinite(degrees)) degrees = 0.0f;
+    if (std::fabs(degrees) > many_turns) degrees = std::fmod(degrees, 360.0f);
     direction_ = degrees;
     while (direction_ < 0.0f) direction_ += 360.0f;
     while (direction_ > 360.0f) direction_ -= 360.0f;

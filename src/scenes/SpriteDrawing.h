@@ -39,6 +39,14 @@ inline void draw_layer_centred(ID3DXSprite* sprite, IDirect3DTexture9* texture, 
                transform, color);
 }
 
+// Puts the sprite transform back to identity: it outlives the frame, and
+// whoever draws next (another scene) may place its images by position alone.
+inline void reset_sprite_transform(ID3DXSprite* sprite) {
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    sprite->SetTransform(&identity);
+}
+
 inline RECT moved_right(const RECT& rect, int dx) {
     return RECT{rect.left + dx, rect.top, rect.right + dx, rect.bottom};
 }

@@ -158,6 +158,7 @@ bool StageSelectScene::render() {
     draw_layer(sprite, sprite_texture_, pointer, 0.0f, 0.0f,
                scale_and_move(1.0f, mouse_x - 5.0f, mouse_y - 5.0f), 0xFFFFFFFF);
 
+    reset_sprite_transform(sprite);
     check(sprite->End(), module, 269);
     check(device->EndScene(), module, 270);
     return true;

@@ -96,6 +96,7 @@ bool StoryTextScene::render() {
         draw_layer(sprite, loading_texture_, RECT{512, 0, 784, 128}, 136.0f, 64.0f,
                    scale_and_move(1.0f, width - 136.0f, height - 64.0f), 0xFFFFFFFF);
     }
+    reset_sprite_transform(sprite);
     check(sprite->End(), module, 189);
 
     direct_3d->get_font()->draw_text_center(0, static_cast<int>(scroll_.text_y_), text_.c_str(), text_color_);

@@ -81,6 +81,7 @@ bool TitleScene::render() {
                    (alpha << 24) | 0x00FFFFFFu);
     }
 
+    reset_sprite_transform(sprite);
     check(effect->EndPass(), module, 204);
     check(effect->End(), module, 205);
     check(sprite->End(), module, 207);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "FakeSound.h"
@@ -173,6 +174,17 @@ TEST(ActiveObject, SetDirectionWrapsAndQuantises) {
         EXPECT_NEAR(probe.front_.z, c.front_z, 1e-3) << c.degrees;
         EXPECT_NEAR(probe.right_.x, c.front_z, 1e-3) << c.degrees;
         EXPECT_NEAR(probe.right_.z, -c.front_x, 1e-3) << c.degrees;
+    }
+}
+
+TEST(ActiveObject, HugeOrNonFiniteDirectionsEndOnTheCircle) {
+    Probe probe;
+    for (float degrees : {1e30f, -1e30f, 3e9f, std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()}) {
+        probe.set_direction(degrees);
+        EXPECT_GE(probe.direction_, 0.0f) << degrees;
+        EXPECT_LE(probe.direction_, 360.0f) << degrees;
+        EXPECT_NEAR(probe.front_.x * probe.front_.x + probe.front_.z * probe.front_.z, 1.0f, 1e-5) << degrees;
     }
 }
 

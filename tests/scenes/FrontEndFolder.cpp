@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "support/OggWriter.h"
 
 namespace front_end_test {
 
@@ -48,15 +47,6 @@ private:
     int height_;
     std::vector<std::uint8_t> rgba_;
 };
-
-void write_silence(const std::filesystem::path& path, double seconds) {
-    std::filesystem::create_directories(path.parent_path());
-    test_support::OggContent spec;
-    spec.rate = 8000;
-    spec.frames = static_cast<std::int64_t>(seconds * spec.rate);
-    spec.signal = [](std::int64_t, int) { return 0.0f; };
-    test_support::write_ogg(path, spec);
-}
 
 // The sprite sheet every front-end screen draws from, its parts where the
 // screens look for them.
@@ -99,10 +89,20 @@ FrontEndFolder::FrontEndFolder() {
     const fs::path root = folder_.path();
     fs::create_directories(root / "save");
     fs::create_directories(root / "log");
-    fs::create_directories(root / "media");
+    fs::create_directories(root / "media/image");
+    fs::create_directories(root / "media/stage");
+    // The game's own media, but for the front-end pictures and the stages.
     const fs::path source_media = fs::path(PINWHEEL_SOURCE_DIR) / "media";
-    fs::create_directory_symlink(source_media / "shader", root / "media/shader");
-    fs::create_directory_symlink(source_media / "font", root / "media/font");
+    for (const auto& entry : fs::directory_iterator(source_media)) {
+        const fs::path name = entry.path().filename();
+        if (!entry.is_directory() || name == "image" || name == "stage") continue;
+        fs::create_directory_symlink(entry.path(), root / "media" / name);
+    }
+    for (const auto& entry : fs::directory_iterator(source_media / "image")) {
+        const fs::path name = entry.path().filename();
+        if (name == "title.png" || name == "title-bg.png" || name == "noise.jpg") continue;
+        fs::create_symlink(entry.path(), root / "media/image" / name);
+    }
 
     write_sprite_sheet(root / "media/image/title.png");
     write_background_sheet(root / "media/image/title-bg.png");
@@ -110,13 +110,10 @@ FrontEndFolder::FrontEndFolder() {
     noise.fill(0, 0, 800, 600, FrontEndFolder::noise);
     noise.save_jpg(root / "media/image/noise.jpg");
     write_marked_png((root / "media/stage/default.png").string(), 512, 512, default_preview, 0xFFFFFF);
-
-    for (const char* name : {"ok", "click"}) write_silence(root / "media/sound" / (std::string(name) + ".ogg"), 0.1);
-    write_silence(root / "media/music/title.ogg", 1.0);
 }
 
 void FrontEndFolder::add_stage(const std::string& directory, const std::string& name, bool with_preview) const {
-    folder_.write(directory + name + ".stage", "");
+    folder_.write(directory + name + ".stage", stage_with_goal_ahead);
     if (with_preview) {
         write_marked_png((folder_.path() / (directory + name + ".png")).string(), 512, 512, preview, 0xFFFFFF);
     }

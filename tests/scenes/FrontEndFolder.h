@@ -7,16 +7,18 @@
 
 namespace front_end_test {
 
-// A game folder for runs through the front-end screens with the test's own
-// small media: the shader and the font of the source tree, plain-coloured
-// pictures whose parts each have a colour of their own (so a screenshot shows
-// which part landed where), short silent sounds, and whatever stages and
-// stories the test adds.
+// A game folder for runs through the front-end screens: the game's media,
+// but plain-coloured front-end pictures whose parts each have a colour of
+// their own (so a screenshot shows which part landed where), and whatever
+// stages and stories the test adds.
 class FrontEndFolder {
 public:
     FrontEndFolder();
 
     const test_support::TempFolder& folder() const { return folder_; }
+    // A stage whose goal is six units straight ahead of the player.
+    static constexpr const char* stage_with_goal_ahead = "player 500 0 500\ngoal 500 0 506\n";
+
     // A stage file (with its own preview picture when `preview` is true).
     void add_stage(const std::string& directory, const std::string& name, bool preview = true) const;
     void write(const std::string& name, const std::string& content) const { folder_.write(name, content); }

@@ -207,50 +207,6 @@ TEST_F(FrontEndRun, AStoryNamingAFileOutsideTheMediaTreeIsRefused) {
     }
 }
 
-// The round a player makes: title, stage select, the stage's intro, the
-// stage, its outro and back to the stage select, a screenshot of each.
-TEST_F(FrontEndRun, ARoundFromTheTitleThroughAStageBackToTheStageSelect) {
-    stages_.add_stage("media/stage/", "0-1");
-    stages_.write("media/stage/0-1.intro", "text-color ffffffff\ntext\nBEFORE\n");
-    stages_.write("media/stage/0-1.outro", "text-color ff00ff00\ntext\nAFTER\n");
-    auto result = run(
-        "frames 2\n"
-        "shot 1_title.png\n" +
-        std::string(leave_title) +
-        "cursor 205 122\n"
-        "frames 1\n"
-        "shot 2_stage_select.png\n"
-        "click left\n"
-        "until scene stage_intro 5\n"
-        "frames 100\n"
-        "shot 3_intro.png\n"
-        "button right down\n"
-        "until scene game_play 200\n"
-        "button right up\n"
-        "frames 2\n"
-        "shot 4_game_play.png\n"
-        "click left\n"
-        "until scene stage_outro 5\n"
-        "frames 100\n"
-        "shot 5_outro.png\n"
-        "button right down\n"
-        "until scene stage_select 200\n"
-        "button right up\n"
-        "frames 2\n"
-        "shot 6_stage_select.png\n");
-    ASSERT_EQ(result.exit_code, 0) << result.output;
-    // Intro and outro: each its own text in its own colour, 50 pixels up from the bottom edge.
-    EXPECT_TRUE(near_color(pixel(shot("3_intro.png"), 100, 100), FrontEndFolder::noise));
-    EXPECT_TRUE(area_has_color(shot("3_intro.png"), 280, 440, 360, 450, 0xFFFFFF));
-    EXPECT_FALSE(area_has_color(shot("3_intro.png"), 280, 440, 360, 450, 0x00FF00));
-    EXPECT_TRUE(near_color(pixel(shot("5_outro.png"), 100, 100), FrontEndFolder::noise));
-    EXPECT_TRUE(area_has_color(shot("5_outro.png"), 280, 440, 360, 450, 0x00FF00));
-    EXPECT_TRUE(near_color(pixel(shot("6_stage_select.png"), 150, 200), FrontEndFolder::preview));
-    const std::string save = stages_.folder().read("save/pinwheel.save");
-    EXPECT_NE(save.find("stage-select.page 0\n"), std::string::npos) << save;
-    EXPECT_NE(save.find("stage.0-1 "), std::string::npos) << save;
-}
-
 TEST_F(FrontEndRun, EveryScreenFitsAWideWindow) {
     stages_.add_stage("media/stage/", "0-1");
     stages_.write("pinwheel.config", "video.width 1280\nvideo.height 720\n");

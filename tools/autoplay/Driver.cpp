@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include "app/GameMain.h"
+#include "app/Scene.h"
 
 namespace autoplay {
 
@@ -76,6 +77,14 @@ void Driver::run_commands() {
                 waiting_until_ = &command;
                 frames_waited_ = 1;
                 return;
+            case Command::Kind::play: {
+                // As if the stage select had chosen the stage: the switch
+                // happens at the end of this frame.
+                pinwheel::Scene* scene = pinwheel::GameMain::get_instance()->scene_;
+                scene->stage_name_ = command.text;
+                scene->next_scene_ = "game_play";
+                break;
+            }
             case Command::Kind::quit:
                 finish();
                 return;

@@ -87,6 +87,9 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
             command.a = read_int(words, line, "frame limit");
             if (command.a < 0) bad_line(line, "negative frame limit");
         }
+    } else if (verb == "play") {
+        command.kind = Command::Kind::play;
+        words >> command.text;  // no name: the random city
     } else if (verb == "quit") {
         command.kind = Command::Kind::quit;
     } else {

@@ -183,7 +183,9 @@ public:
     }
 
     HRESULT CommitChanges() override {
-        if (pass_ < 0) return began_ ? D3D_OK : D3DERR_INVALIDCALL;
+        // Outside a pass there is nothing to upload yet: the values go up when
+        // the next pass begins (the game-play scene resets its colours so).
+        if (pass_ < 0) return D3D_OK;
         Pass& pass = techniques_[technique_].passes[pass_];
         device_->make_current();
         device_->use_program(pass.program);

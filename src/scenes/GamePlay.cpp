@@ -1,0 +1,249 @@
+#include "scenes/GamePlay.h"
+
+#include <algorithm>
+
+#include "app/Config.h"
+#include "app/Input.h"
+#include "app/Random.h"
+#include "graphics/approach.h"
+#include "play/Balloon.h"
+#include "play/Camera.h"
+#include "play/Goal.h"
+#include "play/Medal.h"
+#include "play/Player.h"
+#include "play/Poison.h"
+#include "play/Rocket.h"
+#include "play/Umbrella.h"
+#include "sound/Sound.h"
+#include "world/Stage.h"
+
+namespace pinwheel {
+
+namespace {
+
+// The stage select shows the extension stages from this page on.
+constexpr int last_main_page = 2;
+// Seconds of the finishing jingle at which the door sounds and the stage ends.
+constexpr float door_time = 6.0f;
+constexpr float outro_time = 9.0f;
+
+float clamp_to(float value, float low, float high) {
+    if (!(value > low)) return low;
+    if (!(value < high)) return high;
+    return value;
+}
+
+}  // namespace
+
+GamePlay::GamePlay(const GamePlayContext& context) : context_(context) {
+    player_ = new Player;
+    player_->set_input(context_.input);
+    if (context_.config) player_->gravity_ = context_.config->get<float>("player.gravity", 0.01f);
+    goal_ = new Goal;
+    camera_ = new Camera;
+    if (context_.config) camera_->default_fov_ = context_.config->get<float>("camera.fov", 60.0f);
+    camera_->aspect_ = static_cast<float>(context_.width) / static_cast<float>(context_.height);
+    stage_ = new Stage;
+    player_->set_stage(stage_);
+}
+
+GamePlay::~GamePlay() {
+    delete stage_;
+    delete camera_;
+    delete goal_;
+    delete player_;
+}
+
+std::string GamePlay::get_stage_file_path() {
+    int page = context_.save_data->get<int>("stage-select.page", 0);
+    std::string folder = page > last_main_page ? "media/stage_ext/" : "media/stage/";
+    return folder + context_.stage_name + ".stage";
+}
+
+std::string GamePlay::get_progress_key() {
+    int page = context_.save_data->get<int>("stage-select.page", 0);
+    return std::string(page > last_main_page ? "stage_ext" : "stage") + "." + context_.stage_name;
+}
+
+void GamePlay::restart_all() {
+    player_->restart();
+    goal_->restart();
+    for (ActiveObject* object : *context_.active_object_set) object->restart();
+}
+
+void GamePlay::step(std::string& next_scene) {
+    if (!player_->is_dead() && !is_goal_) apply_controls();
+    if (!is_goal_) turn_and_move();
+    apply_contacts();
+    reach_goal();
+    if (is_goal_) {
+        run_goal_sequence(next_scene);
+    } else if (player_->is_dead()) {
+        run_death_sequence();
+    } else {
+        brightness_ = approach(brightness_, player_->is_falling_to_death() ? 0.2f : 0.0f, 0.02f);
+    }
+    place_camera();
+    set_listener(camera_->position_, player_->velocity_, camera_->front_, camera_->up_);
+}
+
+void GamePlay::apply_controls() {
+    Input& input = *context_.input;
+    Player& player = *player_;
+
+    bool moved = false;
+    if (Input::is_held(input.b_) || Input::is_held(input.up_)) {
+        player.walk(+1.0f);
+        moved = true;
+    }
+    if (Input::is_held(input.down_)) {
+        player.walk(-1.0f);
+        moved = true;
+    }
+    if (Input::is_held(input.left_)) {
+        player.side_step(-1.0f);
+        moved = true;
+    }
+    if (Input::is_held(input.right_)) {
+        player.side_step(+1.0f);
+    } else if (!moved) {
+        player.stop_walking();
+    }
+
+    int wheel = input.take_mouse_wheel();
+    if (player.action_mode_ == Player::scope) {
+        if (wheel > 0) camera_->set_fov_target(camera_->fov_ * 0.5f);
+        if (wheel < 0) camera_->set_fov_target(camera_->fov_ * 2.0f);
+    } else {
+        if (wheel > 0) player.select_next_item();
+        if (wheel < 0) player.select_previous_item();
+    }
+
+    if (!Input::is_pressed(input.a_)) return;
+    switch (player.selected_item_) {
+    case -1:
+        player.jump();
+        break;
+    case 0:
+        player.use_rocket(camera_->front_);
+        break;
+    case 1:
+        player.toggle_umbrella();
+        player.jump();
+        break;
+    case 2:
+        player.toggle_scope();
+        // Leaving the scope resets the zoom.
+        if (player.action_mode_ != Player::scope) camera_->fov_ = camera_->fov_target_ = camera_->default_fov_;
+        break;
+    default:
+        break;
+    }
+}
+
+void GamePlay::turn_and_move() {
+    Input& input = *context_.input;
+    player_->turn(input.mouse_dx_ * 90.0f);
+    camera_->rotation_target_.y = player_->direction_;
+    camera_->rotation_target_.x = clamp_to(camera_->rotation_target_.x + input.mouse_dy_ * 90.0f, -90.0f, 90.0f);
+    player_->update();
+    for (ActiveObject* object : *context_.active_object_set) {
+        if (!object->is_dead()) object->update();
+    }
+}
+
+void GamePlay::apply_contacts() {
+    Player& player = *player_;
+    for (ActiveObject* object : *context_.active_object_set) {
+        if (object->is_dead() || !object->is_hit(player)) continue;
+        if (dynamic_cast<Balloon*>(object)) {
+            player.get_balloon();
+            object->kill();
+        } else if (dynamic_cast<Rocket*>(object)) {
+            player.get_rocket();
+            object->kill();
+        } else if (dynamic_cast<Umbrella*>(object)) {
+            player.get_umbrella();
+            object->kill();
+        } else if (dynamic_cast<Medal*>(object)) {
+            player.get_medal();
+            object->kill();
+        } else if (dynamic_cast<Poison*>(object)) {
+            player.kill();
+            object->kill();
+        } else {
+            player.kill();
+        }
+    }
+}
+
+void GamePlay::reach_goal() {
+    if (is_goal_ || !player_->is_hit(*goal_)) return;
+    player_->gravity_ *= 0.1f;
+    player_->velocity_ = vector3(0.0f, 0.5f, 0.0f);
+    is_goal_ = true;
+    stop_all_sounds();
+    if (game::Sound* fin = get_sound("fin")) fin->play(false);
+}
+
+void GamePlay::run_goal_sequence(std::string& next_scene) {
+    game::Sound* fin = get_sound("fin");
+    float t = fin ? fin->get_current_time() : 0.0f;
+
+    // The player glides toward a point that starts 4 units before the goal
+    // and reaches its centre as the jingle ends.
+    vector3 target = goal_->position_;
+    target.z -= 4.0f - t * 0.5f;
+    player_->position_ = player_->position_ * 0.95f + target * 0.05f;
+    player_->set_direction(0.0f);
+    camera_->rotation_target_ = vector3(0.0f, player_->direction_, 0.0f);
+    brightness_ = approach(brightness_, 1.0f, 0.002f);
+
+    if (t >= door_time) {
+        game::Sound* door = get_sound("door");
+        if (door && !door->is_playing()) door->play(false);
+    }
+    if (t >= outro_time) {
+        std::string key = get_progress_key();
+        int best = context_.save_data->get<int>(key.c_str(), 0);
+        int result = player_->has_medal_ ? 2 : 1;
+        context_.save_data->set<int>(key.c_str(), std::max(best, result));
+        next_scene = "stage_outro";
+    }
+}
+
+void GamePlay::run_death_sequence() {
+    camera_->rotation_target_.z = 90.0f;
+    brightness_ = approach(brightness_, -0.4f, 0.01f);
+    if (camera_->rotation_.z != camera_->rotation_target_.z || !Input::is_pressed(context_.input->a_)) return;
+
+    // The retry: the view stands up again and everything but the goal and the
+    // stage map starts over.
+    camera_->rotation_ = vector3();
+    camera_->rotation_target_ = vector3();
+    camera_->rotation_speed_ = 0.1f;
+    player_->restart_player();
+    for (ActiveObject* object : *context_.active_object_set) object->restart();
+    camera_->fov_ = camera_->fov_target_ = camera_->default_fov_;
+    brightness_ = 1.0f;
+}
+
+void GamePlay::place_camera() {
+    Camera& camera = *camera_;
+    if (player_->hit_wall_) {
+        // Bumping into a wall tips the view down.
+        player_->hit_wall_ = false;
+        camera.rotation_target_.x = 60.0f;
+    }
+    camera.position_ = player_->position_ + vector3(0.0f, player_->eye_height_, 0.0f);
+    camera.update();
+    if (player_->action_mode_ == Player::scope) camera.set_fov(clamp_to(camera.fov_, 1.0f, 50.0f));
+    if (!is_goal_ && player_->action_mode_ == Player::rocket) {
+        // The rocket shakes the eye, not the point looked at.
+        camera.position_.x += random_number() / 32767.0f * 0.02f - 0.01f;
+        camera.position_.y += random_number() / 32767.0f * 0.02f - 0.01f;
+        camera.position_.z += random_number() / 32767.0f * 0.02f - 0.01f;
+    }
+}
+
+}  // namespace pinwheel

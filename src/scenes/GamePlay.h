@@ -1,0 +1,106 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "graphics/vector3.h"
+
+class Direct3D9Mesh;
+class Input;
+
+namespace game {
+class Config;
+class Sound;
+}  // namespace game
+
+namespace pinwheel {
+
+class ActiveObject;
+class Camera;
+class Goal;
+class GridDataManager;
+class GridObject;
+class Player;
+class Stage;
+
+// What a stage is played with: the game's shared stores and sets, borrowed.
+struct GamePlayContext {
+    Input* input = nullptr;
+    game::Config* config = nullptr;
+    game::Config* save_data = nullptr;
+    GridDataManager* grid_data_manager = nullptr;
+    std::set<GridObject*>* grid_object_set = nullptr;
+    std::set<ActiveObject*>* active_object_set = nullptr;
+    std::string stage_name;
+    int width = 640;
+    int height = 480;
+};
+
+// The rules of one stage without its pictures: the player, the goal, the
+// camera and the stage map; the stage file and the random city that fill
+// them; and the per-frame step. Devices are reached through the hooks at the
+// bottom, which the game-play scene fills with the real ones.
+class GamePlay {
+public:
+    // Creates the player (with the input and the "player.gravity" setting),
+    // the goal, the camera ("camera.fov", the window's aspect) and an empty
+    // stage map.
+    explicit GamePlay(const GamePlayContext& context);
+    virtual ~GamePlay();
+
+    GamePlay(const GamePlay&) = delete;
+    GamePlay& operator=(const GamePlay&) = delete;
+
+    // Reads a stage file into the stage; throws when it cannot be opened.
+    void load_stage_file(const std::string& path);
+    // Builds the random city played when no stage was chosen.
+    void generate_random_stage();
+    // The stage file of the chosen stage: "media/stage_ext/" when the stage
+    // select is past its third page, else "media/stage/".
+    std::string get_stage_file_path();
+    // Every object back to its start: the player, the goal, then the set.
+    void restart_all();
+
+    // One simulation step; writes the scene to switch to into `next_scene`.
+    void step(std::string& next_scene);
+    // The save-data key of this stage's progress record.
+    std::string get_progress_key();
+
+    Player* player_ = nullptr;
+    Goal* goal_ = nullptr;
+    Camera* camera_ = nullptr;
+    Stage* stage_ = nullptr;
+    float brightness_ = 1.0f;
+    bool is_goal_ = false;
+    float ambient_color_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int lens_type_ = 0;
+
+protected:
+    // A model from the mesh cache, loaded from `file` on first use (not owned).
+    virtual Direct3D9Mesh* load_model(const std::string& name, const std::string& file) = 0;
+    // Deletes the current sky box, if any.
+    virtual void delete_sky_box() = 0;
+    virtual void create_sky_box(const std::string& name, const std::string& extension) = 0;
+    virtual void load_music(const std::string& name, const std::string& file) = 0;
+    // The loaded sound of that name, or null.
+    virtual game::Sound* get_sound(const char* name) = 0;
+    virtual void stop_all_sounds() = 0;
+    // Moves the 3-D listener and commits the deferred settings.
+    virtual void set_listener(const vector3& position, const vector3& velocity, const vector3& front,
+                              const vector3& up) = 0;
+
+    GamePlayContext context_;
+
+private:
+    class StageFileReader;
+
+    void apply_controls();
+    void turn_and_move();
+    void apply_contacts();
+    void reach_goal();
+    void run_goal_sequence(std::string& next_scene);
+    void run_death_sequence();
+    void place_camera();
+};
+
+}  // namespace pinwheel

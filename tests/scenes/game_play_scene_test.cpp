@@ -1,0 +1,254 @@
+// Whole runs of the game-play scene through the autoplay harness, on the
+// small stand-in media of StageMedia, with the pictures it draws.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "StageMedia.h"
+#include "support/TestSupport.h"
+
+using test_support::TempFolder;
+
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // How many pixels of a rectangle are near a colour.
+    int count(std::uint32_t color, int left, int top, int right, int bottom, int tolerance = 24) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) n += stage_media::near(at(x, y), color, tolerance);
+        }
+        return n;
+    }
+};
+
+Picture read_picture(const std::filesystem::path& path) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &picture.width, &picture.height, &channels, 4);
+    if (!data) return picture;
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        const unsigned char* p = data + i * 4;
+        picture.pixels.push_back(0xFF000000u | (p[0] << 16) | (p[1] << 8) | p[2]);
+    }
+    stbi_image_free(data);
+    return picture;
+}
+
+class GamePlayScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test_support::has_display()) GTEST_SKIP() << "no display";
+        stage_media::write(folder_);
+    }
+
+    // Plays a stage: the script's lines run after the brightness of the
+    // start has settled (60 frames).
+    test_support::RunResult play(const std::string& stage, const std::string& lines) {
+        folder_.write("media/stage/fixture.stage", stage);
+        return test_support::run_autoplay(folder_, "play fixture\nframes 61\n" + lines + "quit\n");
+    }
+    // Set PINWHEEL_SHOT_FOLDER to keep the pictures for looking at them.
+    Picture shot(const std::string& name) {
+        if (const char* keep = std::getenv("PINWHEEL_SHOT_FOLDER")) {
+            std::filesystem::copy_file(folder_ / name, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        return read_picture(folder_ / name);
+    }
+
+    TempFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(GamePlayScene, SkyAboveGroundBelowAndABuildingOnTheLeft) {
+    auto result = play("player 50 0 50\nobject block 40 0 80 0\n", "shot level.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    Picture picture = shot("level.png");
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+    // The upper edge is the sky's upper colour, the lower edge the ground.
+    EXPECT_GT(picture.count(stage_media::sky_upper, 320, 0, 640, 20), 320 * 20 * 9 / 10);
+    EXPECT_GT(picture.count(stage_media::ground, 0, 460, 640, 480, 40), 640 * 20 * 9 / 10);
+    // The block stands left of the player's line of sight, not right.
+    int left = picture.count(stage_media::block, 0, 0, 320, 480, 40);
+    int right = picture.count(stage_media::block, 320, 0, 640, 480, 40);
+    EXPECT_GT(left, 1000);
+    EXPECT_EQ(right, 0);
+}
+
+namespace {
+
+// Which warning colour a shadow pixel shows, after the effect's brightness.
+enum class Warning { none, blue, yellow, red };
+Warning warning_of(std::uint32_t color) {
+    int r = stage_media::red(color), g = stage_media::green(color), b = stage_media::blue(color);
+    if (b > 100 && r < 80 && g < 80) return Warning::blue;
+    if (r > 100 && g > 100 && b < 80) return Warning::yellow;
+    if (r > 100 && g < 80 && b < 80) return Warning::red;
+    return Warning::none;
+}
+
+// The warning colour most often seen about the middle of the picture, where
+// the shadow under the eye falls.
+Warning middle_warning(const Picture& picture) {
+    int counts[4] = {0, 0, 0, 0};
+    for (int y = picture.height / 2 - 30; y < picture.height / 2 + 30; ++y) {
+        for (int x = picture.width / 2 - 30; x < picture.width / 2 + 30; ++x) {
+            ++counts[static_cast<int>(warning_of(picture.at(x, y)))];
+        }
+    }
+    int best = 0;
+    counts[0] = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (counts[i] > counts[best]) best = i;
+    }
+    return static_cast<Warning>(best);
+}
+
+// A tower 60 high whose top the player stands on, looking straight down.
+const char* const tower_stage = "player 50 60 51.6 90\nobject tower 48 0 48 0\n";
+// Walks off the tower's far edge and looks down while falling.
+const char* const walk_off = "key W down\nframes 120\nkey W up\nframes 30\n";
+
+}  // namespace
+
+TEST_F(GamePlayScene, ThePlayersShadowWarnsOfTheLanding) {
+    struct Case {
+        const char* what;
+        std::string stage;
+        std::string lines;
+        Warning expected;
+    };
+    const Case cases[] = {
+        {"flat ground", "player 50 0 50 90\n", "", Warning::blue},
+        {"on the tower", tower_stage, "", Warning::blue},
+        {"falling from the tower", tower_stage, walk_off, Warning::red},
+        {"falling with the umbrella open", std::string(tower_stage) + "umbrella 50 60 51.6\n",
+         std::string("click left\nframes 60\n") + walk_off, Warning::yellow},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name = "shadow-" + std::to_string(index++) + ".png";
+        auto result = play(c.stage, c.lines + "shot " + name + "\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        EXPECT_EQ(middle_warning(shot(name)), c.expected);
+    }
+}
+
+TEST_F(GamePlayScene, TheRocketBringsItsIconsAndTheCrosshair) {
+    auto result = play("player 50 0 50\n", "shot plain.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    Picture plain = shot("plain.png");
+    result = play("player 50 0 50\nrocket 50 0 50\nrocket 51 0 50\n", "shot rocket.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    Picture rocket = shot("rocket.png");
+
+    // Two rocket icons, 20 pixels apart, in the bottom-right corner.
+    EXPECT_EQ(plain.count(stage_media::rocket_icon, 440, 260, 640, 480), 0);
+    EXPECT_GT(rocket.count(stage_media::rocket_icon, 440, 260, 640, 480), 200 * 200 * 9 / 10);
+    EXPECT_EQ(rocket.count(stage_media::rocket_icon, 440, 260, 640, 261), 200);
+    EXPECT_EQ(rocket.count(stage_media::rocket_icon, 440, 259, 640, 260), 0);
+    // The crosshair, see-through, on the middle of the screen.
+    std::uint32_t middle = rocket.at(320, 240);
+    EXPECT_GT(stage_media::red(middle), 150);
+    EXPECT_GT(stage_media::green(middle), 150);
+    EXPECT_LT(stage_media::blue(middle), 140);
+    EXPECT_FALSE(stage_media::near(plain.at(320, 240), middle));
+}
+
+TEST_F(GamePlayScene, LensStagesDistortThePictureTheRightWayUp) {
+    const std::string stage = "player 50 0 50\nobject block 40 0 80 0\n";
+    auto result = play(stage, "shot plain.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    Picture plain = shot("plain.png");
+    for (const char* lens : {"fish-eye", "crazy"}) {
+        SCOPED_TRACE(lens);
+        std::string name = std::string(lens) + ".png";
+        result = play(stage + "lens " + lens + "\n", "shot " + name + "\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        Picture picture = shot(name);
+        int changed = 0;
+        for (size_t i = 0; i < picture.pixels.size(); ++i) {
+            changed += !stage_media::near(picture.pixels[i], plain.pixels[i], 8);
+        }
+        EXPECT_GT(changed, 2000);
+        // Still sky over ground, and the building still on the left.
+        EXPECT_GT(picture.count(stage_media::sky_upper, 280, 0, 360, 40, 40), 80 * 40 * 8 / 10);
+        EXPECT_GT(picture.count(stage_media::ground, 280, 440, 360, 480, 40), 80 * 40 * 8 / 10);
+        EXPECT_GT(picture.count(stage_media::block, 0, 0, 320, 480, 60), 500);
+        EXPECT_EQ(picture.count(stage_media::block, 340, 0, 640, 480, 60), 0);
+    }
+}
+
+TEST_F(GamePlayScene, TheGoalRecordsTheStageAndAsksForItsOutro) {
+    // The jingle plays nine seconds (600 frames) before the outro.
+    auto result = play("player 50 0 50\ngoal 50 0 51\nmedal 50 0 50\n",
+                       "expect scene game_play\nuntil scene stage_outro 700\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(folder_.read("save/pinwheel.save").find("stage.fixture 2"), std::string::npos)
+        << folder_.read("save/pinwheel.save");
+}
+
+TEST_F(GamePlayScene, EscapeLeavesForTheStageSelectWithoutARecord) {
+    auto result = play("player 50 0 50\nobject block 40 0 80 0\nbgm fixture\n",
+                       "key ESCAPE down\nframes 1\nkey ESCAPE up\nframes 1\nexpect scene stage_select\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(folder_.read("save/pinwheel.save").find("stage.fixture"), std::string::npos);
+}
+
+TEST_F(GamePlayScene, AMissingStageFileEndsTheGameWithItsMessage) {
+    auto result = test_support::run_autoplay(folder_, "play absent\nframes 5\nquit\n");
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.output.find("load stage file \"media/stage/absent.stage\" failed."), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("GamePlayScene"), std::string::npos);
+}
+
+TEST_F(GamePlayScene, ALensStageKeepsDrawingAcrossFullScreenSwitches) {
+    const std::string stage = "player 50 0 50\nobject block 40 0 80 0\nlens fish-eye\n";
+    auto result = play(stage, "shot before.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    Picture before = shot("before.png");
+    result = play(stage, "key F5 down\nframes 1\nkey F5 up\nframes 5\nkey F5 down\nframes 1\nkey F5 up\nframes 5\n"
+                         "shot after.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    Picture after = shot("after.png");
+    ASSERT_EQ(after.pixels.size(), before.pixels.size());
+    int same = 0;
+    for (size_t i = 0; i < after.pixels.size(); ++i) same += stage_media::near(after.pixels[i], before.pixels[i], 8);
+    EXPECT_GT(same, static_cast<int>(after.pixels.size()) * 99 / 100);
+}
+
+TEST_F(GamePlayScene, TheStagesLightColourDimsItsPictureAndNotTheNextStages) {
+    folder_.write("media/stage/dim.stage", "player 50 0 50\nambient 0.5 0.5 0.5\n");
+    folder_.write("media/stage/plain.stage", "player 50 0 50\n");
+    auto result = test_support::run_autoplay(
+        folder_, "play dim\nframes 61\nshot dim.png\nplay plain\nframes 61\nshot plain.png\nquit\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::uint32_t dim = shot("dim.png").at(320, 470);
+    std::uint32_t plain = shot("plain.png").at(320, 470);
+    EXPECT_TRUE(stage_media::near(plain, stage_media::ground, 8));
+    EXPECT_NEAR(stage_media::green(dim), stage_media::green(stage_media::ground) / 2, 8);
+}
+
+TEST_F(GamePlayScene, AMissingModelAfterBuiltPiecesEndsTheGameCleanly) {
+    std::filesystem::remove(folder_ / "media/model/poison.x");
+    folder_.write("media/stage/fixture.stage", "player 50 0 50\nobject block 40 0 80 0\npoison 1 0 1 0\n");
+    auto result = test_support::run_autoplay(folder_, "play fixture\nframes 5\nquit\n");
+    EXPECT_EQ(result.exit_code, 2) << result.output;
+    EXPECT_NE(result.output.find("load x file media/model/poison.x failed."), std::string::npos) << result.output;
+}
