@@ -218,8 +218,21 @@ TEST_F(FrontEndRun, EveryScreenFitsAWideWindow) {
         "until scene stage_select 5\n"
         "cursor 5 5\n"
         "frames 1\n"
-        "shot select_wide.png\n");
+        "shot select_wide.png\n"
+        "frames 1\n"
+        "cursor 365 182\n"
+        "click left\n"
+        "until scene stage_intro 5\n"
+        "frames 1\n"
+        "shot story_wide.png\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
+    // The 800 × 600 noise fitted to the height: 960 wide, black bands of 160 at the sides.
+    EXPECT_TRUE(near_color(pixel(shot("story_wide.png"), 170, 360), FrontEndFolder::noise));
+    EXPECT_TRUE(near_color(pixel(shot("story_wide.png"), 1110, 360), FrontEndFolder::noise));
+    EXPECT_TRUE(near_color(pixel(shot("story_wide.png"), 150, 360), 0x000000));
+    EXPECT_TRUE(near_color(pixel(shot("story_wide.png"), 1130, 360), 0x000000));
+    // The waiting image in the lower right corner.
+    EXPECT_TRUE(near_color(pixel(shot("story_wide.png"), 1270, 710), FrontEndFolder::waiting_image));
     EXPECT_TRUE(near_color(pixel(shot("title_wide.png"), 640, 360), FrontEndFolder::second_logo));
     // At 1280 × 720 the first card is 330 pixels square at (200, 17).
     EXPECT_TRUE(near_color(pixel(shot("select_wide.png"), 393, 250), FrontEndFolder::preview));
