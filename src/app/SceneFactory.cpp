@@ -1,15 +1,23 @@
 #include "app/SceneFactory.h"
 
 #include "app/Exception.h"
-#include "app/PlaceholderScene.h"
+#include "app/GameMain.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/StageSelectScene.h"
+#include "scenes/StoryTextScene.h"
+#include "scenes/TitleScene.h"
 
 namespace pinwheel {
 
 Scene* create_scene(GameMain* game_main, const std::string& name) {
+    if (name == "title") return new TitleScene(game_main);
+    if (name == "stage_select") return new StageSelectScene(game_main);
+    if (name == "stage_intro") {
+        return new StoryTextScene(game_main, "media/stage/" + game_main->stage_name_ + ".intro", "game_play");
+    }
     if (name == "game_play") return new GamePlayScene(game_main);
-    if (name == "title" || name == "stage_select" || name == "stage_intro" || name == "stage_outro") {
-        return new PlaceholderScene(game_main);
+    if (name == "stage_outro") {
+        return new StoryTextScene(game_main, "media/stage/" + game_main->stage_name_ + ".outro", "stage_select");
     }
     throw common::exception<std::string>("GameMain", 221, "worng next_scene : " + name);
 }

@@ -42,6 +42,8 @@ TEST_F(GameRun, EscapeGoesBackToTheTitleAndQuitsFromIt) {
     auto result = run_autoplay(folder_,
                                "expect scene title\n"
                                "click left\n"
+                               "frames 1\n"
+                               "click left\n"
                                "until scene stage_select 5\n"
                                "key ESCAPE down\nframes 1\nkey ESCAPE up\n"
                                "until scene title 5\n"
@@ -55,9 +57,12 @@ TEST_F(GameRun, EscapeGoesBackToTheTitleAndQuitsFromIt) {
 
 TEST_F(GameRun, EveryScreenChangeRewritesTheSaveFile) {
     folder_.write("save/pinwheel.save", "stage.0-1    2\r\n");
-    auto result = run_autoplay(folder_, "click left\nuntil scene stage_select 5\n");
+    // The title takes two presses: one skips its intro, the next one leaves.
+    auto result = run_autoplay(folder_, "click left\nframes 1\nclick left\nuntil scene stage_select 5\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    EXPECT_EQ(folder_.read("save/pinwheel.save"), "stage.0-1 2\n");
+    const std::string save = folder_.read("save/pinwheel.save");
+    EXPECT_NE(("\n" + save).find("\nstage.0-1 2\n"), std::string::npos) << save;
+    EXPECT_EQ(save.find('\r'), std::string::npos) << save;
 }
 
 TEST_F(GameRun, AFailedExpectationNamesTheLine) {

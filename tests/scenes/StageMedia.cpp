@@ -208,7 +208,7 @@ void write(const test_support::TempFolder& folder) {
     short_sound.rate = 22050;
     short_sound.frames = 2205;
     short_sound.signal = [](std::int64_t, int) { return 0.0f; };
-    for (const char* name : {"enemy", "click", "walk", "run", "clamber", "collision-wall", "jump", "super-jump", "land",
+    for (const char* name : {"ok", "enemy", "click", "walk", "run", "clamber", "collision-wall", "jump", "super-jump", "land",
                              "short-breath", "dead", "balloon-get", "balloon-burst", "rocket-get", "rocket",
                              "rocket-burst", "umbrella-get", "medal-get", "door"}) {
         test_support::write_ogg(root / "media/sound" / (std::string(name) + ".ogg"), short_sound);
@@ -217,6 +217,14 @@ void write(const test_support::TempFolder& folder) {
     jingle.frames = 22050 * 10;
     test_support::write_ogg(root / "media/sound/fin.ogg", jingle);
     test_support::write_ogg(root / "media/music/fixture.ogg", short_sound);
+
+    // The title screen the game opens on, before a script's "play" line.
+    test_support::write_ogg(root / "media/music/title.ogg", short_sound);
+    for (const char* picture : {"title.png", "title-bg.png"}) {
+        write_png(root / "media/image" / picture, 4, 4, [](int, int) { return 0xFFFFFFFFu; });
+    }
+    // The story screens' background when a stage has no story (the decoder reads any format).
+    write_png(root / "media/image/noise.jpg", 4, 4, [](int, int) { return 0xFF404040u; });
 }
 
 }  // namespace stage_media

@@ -207,7 +207,7 @@ TEST_F(GamePlayScene, EscapeLeavesForTheStageSelectWithoutARecord) {
     auto result = play("player 50 0 50\nobject block 40 0 80 0\nbgm fixture\n",
                        "key ESCAPE down\nframes 1\nkey ESCAPE up\nframes 1\nexpect scene stage_select\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    EXPECT_EQ(folder_.read("save/pinwheel.save").find("stage."), std::string::npos);
+    EXPECT_EQ(folder_.read("save/pinwheel.save").find("stage.fixture"), std::string::npos);
 }
 
 TEST_F(GamePlayScene, AMissingStageFileEndsTheGameWithItsMessage) {

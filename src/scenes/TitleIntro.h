@@ -1,0 +1,23 @@
+#pragma once
+
+namespace pinwheel {
+
+// The title screen's intro, timed to its music: the first logo, the second
+// logo from 9.5 s, the picture zooming from 19 s from twice its size through
+// zero to upside-down full size, where it sways. A press skips to the sway;
+// a press during the sway leaves.
+struct TitleIntro {
+    enum State { first_logo = 0, second_logo = 1, zooming = 2, swaying = 3 };
+
+    // One frame. `a_pressed`: the action button went down this frame;
+    // `music_seconds`: how far the title music has played. True when the
+    // screen is to be left.
+    bool update(bool a_pressed, float music_seconds);
+
+    int state_ = first_logo;
+    float zoom_ = 2.0f;
+    float phase_ = 0.0f;
+    float flash_ = 1.0f;
+};
+
+}  // namespace pinwheel
