@@ -91,11 +91,12 @@ FrontEndFolder::FrontEndFolder() {
     fs::create_directories(root / "log");
     fs::create_directories(root / "media/image");
     fs::create_directories(root / "media/stage");
-    // The game's own media, but for the front-end pictures and the stages.
+    // The game's own media, but for the front-end pictures and the stages
+    // (the tests' stages go in folders of their own, never into the source tree's).
     const fs::path source_media = fs::path(PINWHEEL_SOURCE_DIR) / "media";
     for (const auto& entry : fs::directory_iterator(source_media)) {
         const fs::path name = entry.path().filename();
-        if (!entry.is_directory() || name == "image" || name == "stage") continue;
+        if (!entry.is_directory() || name == "image" || name == "stage" || name == "stage_ext") continue;
         fs::create_directory_symlink(entry.path(), root / "media" / name);
     }
     for (const auto& entry : fs::directory_iterator(source_media / "image")) {
