@@ -15,6 +15,7 @@
 #include "play/Goal.h"
 #include "play/Player.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/SpriteDrawing.h"
 #include "scenes/GridObjectRange.h"
 #include "world/GridObject.h"
 #include "world/Stage.h"
@@ -340,6 +341,8 @@ void GamePlayScene::draw_item_icons() {
     };
 
     sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    // The icons are placed by position alone, whatever transform a scene before left.
+    reset_sprite_transform(sprite);
     switch (player_->selected_item_) {
     case 0:
         for (int i = 0; i < player_->get_item_count(0); ++i) {
