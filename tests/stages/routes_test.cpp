@@ -35,12 +35,7 @@ std::string stage_name(const std::string& path) { return fs::path(path).stem().s
 
 class StageRoute : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override {
-        folder_.prepare_game_folder();
-        old_folder_ = fs::current_path();
-        fs::current_path(folder_.path());
-    }
-    void TearDown() override { fs::current_path(old_folder_); }
+    void SetUp() override { folder_.prepare_game_folder(); }
 
     stage_routes::RouteResult play(const std::string& route_file) {
         const fs::path route = routes_dir / route_file;
@@ -49,7 +44,7 @@ protected:
     }
 
     test_support::TempFolder folder_;
-    fs::path old_folder_;
+    test_support::WorkingFolder working_{folder_.path()};
 };
 
 TEST_P(StageRoute, ClearsFromTheStart) {

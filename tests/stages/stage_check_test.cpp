@@ -13,12 +13,7 @@ namespace fs = std::filesystem;
 
 class StageCheck : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_.prepare_game_folder();
-        old_folder_ = fs::current_path();
-        fs::current_path(folder_.path());
-    }
-    void TearDown() override { fs::current_path(old_folder_); }
+    void SetUp() override { folder_.prepare_game_folder(); }
 
     std::vector<stage_check::Finding> check(const std::string& text) {
         folder_.write("check.stage", text);
@@ -26,7 +21,7 @@ protected:
     }
 
     test_support::TempFolder folder_;
-    fs::path old_folder_;
+    test_support::WorkingFolder working_{folder_.path()};
 };
 
 struct Case {

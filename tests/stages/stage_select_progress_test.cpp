@@ -20,12 +20,7 @@ const fs::path routes_dir = fs::path(PINWHEEL_SOURCE_DIR) / "tests" / "stages" /
 
 class StageSelectProgress : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_.prepare_game_folder();
-        old_folder_ = fs::current_path();
-        fs::current_path(folder_.path());
-    }
-    void TearDown() override { fs::current_path(old_folder_); }
+    void SetUp() override { folder_.prepare_game_folder(); }
 
     // The names on the cards of a page, as the stage select shows it now.
     std::vector<std::string> cards(int page) {
@@ -49,7 +44,7 @@ protected:
     }
 
     test_support::TempFolder folder_;
-    fs::path old_folder_;
+    test_support::WorkingFolder working_{folder_.path()};
     game::Config save_;
 };
 

@@ -48,6 +48,15 @@ void TempFolder::prepare_game_folder() const {
     std::filesystem::create_directory_symlink(std::filesystem::path(PINWHEEL_SOURCE_DIR) / "media", path_ / "media");
 }
 
+WorkingFolder::WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+WorkingFolder::~WorkingFolder() {
+    std::error_code error;
+    std::filesystem::current_path(previous_, error);
+}
+
 RunResult run_in(const std::filesystem::path& folder, const std::string& command) {
     std::string full = "cd '" + folder.string() + "' && " + command + " 2>&1";
     RunResult result;

@@ -28,6 +28,19 @@ private:
     std::filesystem::path path_;
 };
 
+// Makes a folder the working directory for the object's lifetime: the game
+// reads media/, save/ and log/ relative to it.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 struct RunResult {
     int exit_code = -1;
     std::string output;  // standard output and standard error together

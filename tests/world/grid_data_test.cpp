@@ -167,15 +167,10 @@ TEST(GridDataFile, AFileThatCannotBeOpenedFails) {
 // The catalogue reads "media/object/" below the working folder.
 class GridDataCatalogue : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old_folder_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_.path());
-        folder_.write("media/object/house", "width 1\ndepth 1\nheight\n5\n");
-    }
-    void TearDown() override { std::filesystem::current_path(old_folder_); }
+    void SetUp() override { folder_.write("media/object/house", "width 1\ndepth 1\nheight\n5\n"); }
 
     TempFolder folder_;
-    std::filesystem::path old_folder_;
+    test_support::WorkingFolder working_{folder_.path()};
 };
 
 TEST_F(GridDataCatalogue, LoadsAFileOnceAndAgainAfterClear) {
