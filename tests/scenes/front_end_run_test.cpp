@@ -38,16 +38,8 @@ protected:
     }
     // PINWHEEL_KEEP_SHOTS=FOLDER keeps every screenshot for looking at.
     void TearDown() override {
-        const char* keep = std::getenv("PINWHEEL_KEEP_SHOTS");
-        if (!keep || !*keep) return;
-        const std::string prefix = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(keep);
-        for (const auto& entry : std::filesystem::directory_iterator(stages_.folder().path())) {
-            if (entry.path().extension() == ".png") {
-                std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / (prefix + "-" + entry.path().filename().string()),
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        test_support::keep_screenshots(stages_.folder().path(), test + "-");
     }
     std::string shot(const std::string& name) const { return (stages_.folder() / name).string(); }
     test_support::RunResult run(const std::string& script) const { return run_autoplay(stages_.folder(), script); }

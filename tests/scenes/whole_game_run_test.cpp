@@ -48,17 +48,7 @@ protected:
         if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     }
     // PINWHEEL_KEEP_SHOTS=FOLDER keeps every screenshot for looking at.
-    void TearDown() override {
-        const char* keep = std::getenv("PINWHEEL_KEEP_SHOTS");
-        if (!keep || !*keep) return;
-        std::filesystem::create_directories(keep);
-        for (const auto& entry : std::filesystem::directory_iterator(game_.folder().path())) {
-            if (entry.path().extension() == ".png") {
-                std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / ("whole-" + entry.path().filename().string()),
-                                           std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-    }
+    void TearDown() override { test_support::keep_screenshots(game_.folder().path(), "whole-"); }
     std::string shot(const std::string& name) const { return (game_.folder() / name).string(); }
 
     WholeGameFolder game_;

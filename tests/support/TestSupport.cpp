@@ -82,6 +82,17 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
+void keep_screenshots(const std::filesystem::path& from, const std::string& prefix) {
+    const char* keep = std::getenv("PINWHEEL_KEEP_SHOTS");
+    if (!keep || !*keep) return;
+    std::filesystem::create_directories(keep);
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        if (entry.path().extension() != ".png") continue;
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / (prefix + entry.path().filename().string()),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
 bool has_display() {
     const char* display = std::getenv("DISPLAY");
     return display && *display;

@@ -52,6 +52,9 @@ RunResult run_in(const std::filesystem::path& folder, const std::string& command
 RunResult run_autoplay(const TempFolder& folder, const std::string& script);
 
 std::string read_file(const std::filesystem::path& path);
+// With PINWHEEL_KEEP_SHOTS=FOLDER set, copies the screenshots (PNG files) of
+// `from` into FOLDER, each name led by `prefix`, for looking at them later.
+void keep_screenshots(const std::filesystem::path& from, const std::string& prefix);
 // True when a display is there for drawing tests.
 bool has_display();
 
