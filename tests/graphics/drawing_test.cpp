@@ -84,7 +84,28 @@ D3DXMATRIX identity() {
     return m;
 }
 
-class DrawingTest : public GraphicsTest {};
+class DrawingTest : public GraphicsTest {
+protected:
+    // Draws the mesh untransformed through the game's pass 0 on black and presents it.
+    platform::Picture draw_through_pass_0(Direct3D9Mesh& mesh) {
+        IDirect3DDevice9* device = direct_3d_->get_device();
+        ID3DXEffect* effect = direct_3d_->get_effect();
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, black, 1.0f, 0);
+        effect->SetTechnique(effect->GetTechniqueByName("technique_0"));
+        effect->SetFloat("brightness", 0.0f);
+        effect->Begin(nullptr, 0);
+        effect->BeginPass(0);
+        D3DXMATRIX world = identity();
+        effect->SetMatrix("WorldViewProjection", &world);
+        effect->CommitChanges();
+        mesh.render();
+        effect->EndPass();
+        effect->End();
+        device->EndScene();
+        return present();
+    }
+};
 
 TEST_F(DrawingTest, ClearFillsTheBackBufferWithTheColour) {
     create();
@@ -268,22 +289,7 @@ TEST_F(DrawingTest, MeshDrawsOneSubsetPerMaterialWithItsColourAndTexture) {
     }
     EXPECT_EQ(mesh.get_mesh()->GetNumBytesPerVertex(), 24u);
 
-    IDirect3DDevice9* device = direct_3d_->get_device();
-    ID3DXEffect* effect = direct_3d_->get_effect();
-    device->BeginScene();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, black, 1.0f, 0);
-    effect->SetTechnique(effect->GetTechniqueByName("technique_0"));
-    effect->SetFloat("brightness", 0.0f);
-    effect->Begin(nullptr, 0);
-    effect->BeginPass(0);
-    D3DXMATRIX world = identity();
-    effect->SetMatrix("WorldViewProjection", &world);
-    effect->CommitChanges();
-    mesh.render();
-    effect->EndPass();
-    effect->End();
-    device->EndScene();
-    platform::Picture picture = present();
+    platform::Picture picture = draw_through_pass_0(mesh);
     EXPECT_EQ(pixel(picture, 5, 32), red);
     EXPECT_EQ(pixel(picture, 32, 32), green);
     EXPECT_EQ(pixel(picture, 58, 15), blue);
@@ -328,21 +334,7 @@ TEST_F(DrawingTest, BinaryXFileDrawsLikeAText) {
     Direct3D9Mesh mesh(direct_3d_);
     ASSERT_TRUE(mesh.load("media/model/quad.x"));
     ASSERT_EQ(mesh.get_material_count(), 1u);
-    IDirect3DDevice9* device = direct_3d_->get_device();
-    ID3DXEffect* effect = direct_3d_->get_effect();
-    device->BeginScene();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, black, 1.0f, 0);
-    effect->SetTechnique("technique_0");
-    effect->Begin(nullptr, 0);
-    effect->BeginPass(0);
-    D3DXMATRIX world = identity();
-    effect->SetMatrix("WorldViewProjection", &world);
-    effect->CommitChanges();
-    mesh.render();
-    effect->EndPass();
-    effect->End();
-    device->EndScene();
-    platform::Picture picture = present();
+    platform::Picture picture = draw_through_pass_0(mesh);
     EXPECT_EQ(pixel(picture, 32, 32), blue);
     EXPECT_EQ(pixel(picture, 1, 62), blue);
 }
