@@ -11,6 +11,7 @@
 #include "play/Player.h"
 #include "sound/Sound.h"
 #include "scenes/GamePlay.h"
+#include "scenes/StandaloneGamePlay.h"
 #include "world/GridDataManager.h"
 #include "world/GridObject.h"
 
@@ -94,21 +95,11 @@ RouteResult play(const std::string& stage_path, const std::string& script, const
                  game::Config& save_data, bool to_outro) {
     const std::vector<autoplay::Command> commands = autoplay::parse_script(script);
 
-    Input input;
-    game::Config config;
-    pinwheel::GridDataManager catalogue;
-    std::set<pinwheel::GridObject*> grid_objects;
-    std::set<pinwheel::ActiveObject*> active_objects;
-    pinwheel::GamePlayContext context;
-    context.input = &input;
-    context.config = &config;
-    context.save_data = &save_data;
-    context.grid_data_manager = &catalogue;
-    context.grid_object_set = &grid_objects;
-    context.active_object_set = &active_objects;
+    pinwheel::StandaloneGamePlay services;
+    Input& input = services.input;
+    pinwheel::GamePlayContext context = services.context(save_data, stage_name);
     context.width = window_width;
     context.height = window_height;
-    context.stage_name = stage_name;
 
     RouteResult result;
     {
@@ -172,8 +163,6 @@ RouteResult play(const std::string& stage_path, const std::string& script, const
             play.fin_.tick();
         }
     }
-    for (pinwheel::GridObject* object : grid_objects) delete object;
-    for (pinwheel::ActiveObject* object : active_objects) delete object;
     return result;
 }
 

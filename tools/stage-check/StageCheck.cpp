@@ -10,6 +10,7 @@
 #include "play/Goal.h"
 #include "play/Player.h"
 #include "scenes/GamePlay.h"
+#include "scenes/StandaloneGamePlay.h"
 #include "world/GridDataManager.h"
 #include "world/GridObject.h"
 #include "world/Stage.h"
@@ -113,18 +114,9 @@ private:
 
 std::vector<Finding> check_stage_file(const std::string& path) {
     std::vector<Finding> findings;
-    Input input;
-    game::Config config, save_data;
-    pinwheel::GridDataManager catalogue;
-    std::set<pinwheel::GridObject*> grid_objects;
-    std::set<pinwheel::ActiveObject*> active_objects;
-    pinwheel::GamePlayContext context;
-    context.input = &input;
-    context.config = &config;
-    context.save_data = &save_data;
-    context.grid_data_manager = &catalogue;
-    context.grid_object_set = &grid_objects;
-    context.active_object_set = &active_objects;
+    game::Config save_data;
+    pinwheel::StandaloneGamePlay services;
+    pinwheel::GamePlayContext context = services.context(save_data);
     {
         CheckingGamePlay play(context, findings);
         try {
@@ -137,8 +129,6 @@ std::vector<Finding> check_stage_file(const std::string& path) {
             play.note("failure " + std::to_string(failure.value_) + " in " + failure.file_ + " (the game stops here)");
         }
     }
-    for (pinwheel::GridObject* object : grid_objects) delete object;
-    for (pinwheel::ActiveObject* object : active_objects) delete object;
     return findings;
 }
 
