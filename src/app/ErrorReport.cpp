@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/GameFolders.h"
+
 namespace pinwheel {
 
 std::string make_report_text(const char* file, int line, const std::string& message) {
@@ -12,10 +14,10 @@ std::string make_report_text(const char* file, int line, const std::string& mess
 
 std::string make_error_log_name(const std::tm& local_time) {
     char name[64];
-    std::snprintf(name, sizeof name, "log/error_%d%02d%02d_%02d%02d%02d.log", local_time.tm_year + 1900,
+    std::snprintf(name, sizeof name, "error_%d%02d%02d_%02d%02d%02d.log", local_time.tm_year + 1900,
                   local_time.tm_mon + 1, local_time.tm_mday, local_time.tm_hour, local_time.tm_min,
                   local_time.tm_sec);
-    return name;
+    return log_folder() + name;
 }
 
 void append_error_log(const std::string& path, const std::string& text) {

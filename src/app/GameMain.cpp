@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/DirectInput.h"
 #include "app/Exception.h"
+#include "app/GameFolders.h"
 #include "app/Input.h"
 #include "app/Random.h"
 #include "app/Scene.h"
@@ -21,11 +22,6 @@
 
 namespace pinwheel {
 
-namespace {
-constexpr const char* config_path = "pinwheel.config";
-constexpr const char* save_path = "save/pinwheel.save";
-}  // namespace
-
 GameMain* GameMain::get_instance() {
     static GameMain instance;
     return &instance;
@@ -37,9 +33,9 @@ GameMain::GameMain() {
     seed_random(timeGetTime());
 
     config_ = new game::Config;
-    config_->load(config_path);
+    config_->load(settings_file_path().c_str());
     save_data_ = new game::Config;
-    save_data_->load(save_path);
+    save_data_->load(save_file_path().c_str());
 
     int height = config_->get<int>("video.height", 480);
     int width = config_->get<int>("video.width", 640);
@@ -81,7 +77,7 @@ GameMain::~GameMain() {
     ActiveObject::set_sound_manager(nullptr);
     config_->set<int>("audio.mute", sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
     config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
-    config_->save(config_path);
+    config_->save(settings_file_path().c_str());
 
     delete scene_;
     delete direct_3d_;
@@ -146,7 +142,7 @@ void GameMain::switch_scene(const std::string& next_scene) {
     scene_->name_ = next_scene;
     scene_->stage_name_ = stage_name_;
     app_->set_clip_cursor(scene_->is_clip_cursor());
-    save_data_->save(save_path);
+    save_data_->save(save_file_path().c_str());
 }
 
 void GameMain::on_function_key(int n) {

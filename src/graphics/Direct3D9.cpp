@@ -4,13 +4,13 @@
 #include <map>
 
 #include "app/Exception.h"
+#include "app/GameFolders.h"
 #include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9TextureManager.h"
 
 namespace {
 
-constexpr const char* d3d_log_path = "log/d3d.log";
 
 const std::map<std::string, D3DFORMAT>& adapter_formats() {
     static const std::map<std::string, D3DFORMAT> formats = {
@@ -32,7 +32,9 @@ const std::map<std::string, D3DFORMAT>& depth_stencil_formats() {
     return formats;
 }
 
-void append_d3d_log(const std::string& line) { write_text_file(d3d_log_path, line, true); }
+std::string d3d_log_path() { return pinwheel::log_folder() + "d3d.log"; }
+
+void append_d3d_log(const std::string& line) { write_text_file(d3d_log_path().c_str(), line, true); }
 
 }  // namespace
 
@@ -49,7 +51,7 @@ Direct3D9Resource::~Direct3D9Resource() { direct_3d_->remove_resource(this); }
 
 Direct3D9::Direct3D9(HWND window, int width, int height, bool full_screen, const char* adapter_format,
                      const char* depth_stencil_format, int multi_sample_type, int multi_sample_quality) {
-    write_text_file(d3d_log_path, "", false);
+    write_text_file(d3d_log_path().c_str(), "", false);
 
     direct_3d_ = Direct3DCreate9(D3D_SDK_VERSION);
     if (!direct_3d_) throw common::exception<std::string>("Direct3D9", 34, "Direct3DCreate9 failed.");
@@ -66,7 +68,7 @@ Direct3D9::Direct3D9(HWND window, int width, int height, bool full_screen, const
 void Direct3D9::create_device(HWND window, int width, int height, bool full_screen, const char* adapter_format,
                               const char* depth_stencil_format, int multi_sample_type, int multi_sample_quality) {
 
-    write_adapter_info_log("log/d3d_adapter_info.txt", false);
+    write_adapter_info_log((pinwheel::log_folder() + "d3d_adapter_info.txt").c_str(), false);
 
     present_parameters_ = D3DPRESENT_PARAMETERS{};
     present_parameters_.BackBufferWidth = static_cast<UINT>(width);
@@ -133,7 +135,7 @@ void Direct3D9::create_device(HWND window, int width, int height, bool full_scre
     if (FAILED(result)) throw common::exception<long>("Direct3D9", 163, result);
 
     device_->GetDeviceCaps(&device_caps_);
-    write_device_caps_log("log/d3d_device_caps.txt", false);
+    write_device_caps_log((pinwheel::log_folder() + "d3d_device_caps.txt").c_str(), false);
 
     result = D3DXCreateSprite(device_, &sprite_);
     if (FAILED(result)) throw common::exception<long>("Direct3D9", 176, result);
