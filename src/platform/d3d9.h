@@ -164,6 +164,13 @@ constexpr DWORD D3DCLEAR_TARGET = 0x00000001;
 constexpr DWORD D3DCLEAR_ZBUFFER = 0x00000002;
 constexpr DWORD D3DCLEAR_STENCIL = 0x00000004;
 
+// Stream source frequencies (SetStreamSourceFreq): the stream holding the
+// indexed geometry is marked INDEXEDDATA | number of instances, each stream of
+// per-instance data INSTANCEDATA | instances per element (usually 1). Only
+// DrawIndexedPrimitive draws instances; 1 (the default) is plain vertex data.
+constexpr UINT D3DSTREAMSOURCE_INDEXEDDATA = 1u << 30;
+constexpr UINT D3DSTREAMSOURCE_INSTANCEDATA = 2u << 30;
+
 // Lock flags.
 constexpr DWORD D3DLOCK_READONLY = 0x00000010;
 constexpr DWORD D3DLOCK_DISCARD = 0x00002000;
@@ -472,6 +479,8 @@ public:
     virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DIndexBuffer9** buffer, HANDLE* shared) = 0;
     virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) = 0;
+    virtual HRESULT SetStreamSourceFreq(UINT stream, UINT setting) = 0;
+    virtual HRESULT GetStreamSourceFreq(UINT stream, UINT* setting) = 0;
     virtual HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) = 0;
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UINT min_index, UINT vertex_count,
                                          UINT start_index, UINT primitive_count) = 0;

@@ -204,6 +204,12 @@ public:
     virtual DWORD GetNumBytesPerVertex() = 0;
     virtual HRESULT GetDeclaration(D3DVERTEXELEMENT9 declaration[MAXD3DDECLLENGTH]) = 0;
     virtual HRESULT GetAttributeTable(D3DXATTRIBUTERANGE* table, DWORD* size) = 0;
+    // D3DXMESH_32BIT when the indices are 32-bit.
+    virtual DWORD GetOptions() = 0;
+    // The buffers the mesh draws from (one reference each for the caller), for
+    // drawing it through the device, e.g. instanced.
+    virtual HRESULT GetVertexBuffer(IDirect3DVertexBuffer9** buffer) = 0;
+    virtual HRESULT GetIndexBuffer(IDirect3DIndexBuffer9** buffer) = 0;
     // Read access to the vertices (in the declaration's layout) and the 32-bit indices.
     virtual HRESULT LockVertexBuffer(DWORD flags, void** data) = 0;
     virtual HRESULT UnlockVertexBuffer() = 0;
@@ -212,6 +218,10 @@ public:
     virtual HRESULT CloneMesh(DWORD options, const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,
                               ID3DXMesh** clone) = 0;
 };
+
+// The smallest box around `count` positions `stride` bytes apart.
+HRESULT WINAPI D3DXComputeBoundingBox(const D3DXVECTOR3* first_position, DWORD count, DWORD stride,
+                                      D3DXVECTOR3* min, D3DXVECTOR3* max);
 
 class ID3DXEffectInstance;
 HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR file, DWORD options, IDirect3DDevice9* device, ID3DXBuffer** adjacency,

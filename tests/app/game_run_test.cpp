@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <regex>
+
 #include "platform/autoplay.h"
 #include "platform/win32.h"
 #include "support/TestSupport.h"
@@ -70,6 +72,25 @@ TEST_F(GameRun, AFailedExpectationNamesTheLine) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.output.find("line 3: expected scene \"stage_select\", found \"title\""), std::string::npos)
         << result.output;
+}
+
+TEST_F(GameRun, AMeasurementReportsTheFramesItRan) {
+    auto result = run_autoplay(folder_, "frames 2\nmeasure 3\nmeasure 0\n");
+    // A measurement of no frames is refused with the script, before anything runs.
+    EXPECT_EQ(result.exit_code, 3);
+    EXPECT_NE(result.output.find("line 3"), std::string::npos) << result.output;
+
+    result = run_autoplay(folder_, "frames 2\nmeasure 3\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::smatch report;
+    ASSERT_TRUE(std::regex_search(result.output, report,
+                                  std::regex(R"(measure: 3 frames; a frame: wall ([0-9.]+) ms, cpu ([0-9.]+) ms, )"
+                                             R"(draws ([0-9.]+), triangles ([0-9]+); peak memory ([0-9.]+) MB)")))
+        << result.output;
+    // The title draws its pictures every frame; a process of the game holds some memory.
+    EXPECT_GT(std::stod(report[3]), 0.0);
+    EXPECT_GT(std::stod(report[4]), 0.0);
+    EXPECT_GT(std::stod(report[5]), 1.0);
 }
 
 TEST_F(GameRun, ABadScriptIsRefusedBeforeTheGameStarts) {

@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include <cstdio>
+
 #include "app/GameMain.h"
 #include "app/Scene.h"
 
@@ -17,6 +19,7 @@ void Driver::before_frame() {
         --frames_to_skip_;
         return;
     }
+    if (measuring_) end_measurement();
     if (waiting_until_) {
         if (pinwheel::GameMain::get_instance()->get_scene_name() != waiting_until_->text) {
             if (frames_waited_ >= waiting_until_->a) {
@@ -40,6 +43,11 @@ void Driver::run_commands() {
             case Command::Kind::frames:
                 if (command.a == 0) break;
                 frames_to_skip_ = command.a - 1;  // this frame is the first of them
+                return;
+            case Command::Kind::measure:
+                measuring_ = &command;
+                measurement_ = std::make_unique<Measurement>();
+                frames_to_skip_ = command.a - 1;
                 return;
             case Command::Kind::key:
                 platform::autoplay::set_key(command.virtual_key, command.down);
@@ -91,6 +99,13 @@ void Driver::run_commands() {
         }
     }
     finish();
+}
+
+void Driver::end_measurement() {
+    std::printf("%s\n", measurement_->report(measuring_->a).c_str());
+    std::fflush(stdout);
+    measuring_ = nullptr;
+    measurement_.reset();
 }
 
 bool Driver::take_shot(const Command& command) {

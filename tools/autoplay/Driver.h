@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "Measurement.h"
 
 #include "Script.h"
 #include "platform/autoplay.h"
@@ -22,6 +25,7 @@ private:
     // Runs commands until one lets frames pass; false when the script stopped.
     void run_commands();
     void fail(const Command& command, const std::string& why);
+    void end_measurement();
     void finish();
     bool take_shot(const Command& command);
 
@@ -31,6 +35,9 @@ private:
     int button_to_release_ = 0;
     const Command* waiting_until_ = nullptr;
     int frames_waited_ = 0;
+    // The measure command running, and what it started from.
+    const Command* measuring_ = nullptr;
+    std::unique_ptr<Measurement> measurement_;
     bool finished_ = false;
     std::string failure_;
 };

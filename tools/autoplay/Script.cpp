@@ -53,6 +53,10 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         command.kind = Command::Kind::frames;
         command.a = read_int(words, line, "frame count");
         if (command.a < 0) bad_line(line, "negative frame count");
+    } else if (verb == "measure") {
+        command.kind = Command::Kind::measure;
+        command.a = read_int(words, line, "frame count");
+        if (command.a < 1) bad_line(line, "measure needs at least one frame");
     } else if (verb == "key") {
         command.kind = Command::Kind::key;
         std::string name = read_word(words, line, "key name");

@@ -662,7 +662,7 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
                                    HANDLE* shared) {
     if (!buffer || length == 0) return D3DERR_INVALIDCALL;
     make_current();
-    *buffer = new VertexBuffer(this, length);
+    *buffer = new VertexBuffer(this, length, usage);
     return D3D_OK;
 }
 
@@ -670,7 +670,7 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
                                   IDirect3DIndexBuffer9** buffer, HANDLE* shared) {
     if (!buffer || length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return D3DERR_INVALIDCALL;
     make_current();
-    *buffer = new IndexBuffer(this, length, format);
+    *buffer = new IndexBuffer(this, length, usage, format);
     return D3D_OK;
 }
 
@@ -678,7 +678,26 @@ HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UIN
     if (stream >= streams_.size()) return D3DERR_INVALIDCALL;
     if (buffer) buffer->AddRef();
     if (streams_[stream].buffer) streams_[stream].buffer->Release();
-    streams_[stream] = StreamBinding{static_cast<VertexBuffer*>(buffer), offset, stride};
+    streams_[stream] = StreamBinding{static_cast<VertexBuffer*>(buffer), offset, stride, streams_[stream].frequency};
+    return D3D_OK;
+}
+
+HRESULT Device::SetStreamSourceFreq(UINT stream, UINT setting) {
+    if (stream >= streams_.size()) return D3DERR_INVALIDCALL;
+    const UINT flags = setting & (D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA);
+    const UINT value = setting & ~(D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA);
+    // Plain vertex data has no divider here other than 1; a count or divider of 0 means nothing.
+    if (flags == (D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA) || value == 0 ||
+        (flags == 0 && value != 1)) {
+        return D3DERR_INVALIDCALL;
+    }
+    streams_[stream].frequency = setting;
+    return D3D_OK;
+}
+
+HRESULT Device::GetStreamSourceFreq(UINT stream, UINT* setting) {
+    if (stream >= streams_.size() || !setting) return D3DERR_INVALIDCALL;
+    *setting = streams_[stream].frequency;
     return D3D_OK;
 }
 
@@ -703,12 +722,25 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UIN
         case D3DPT_TRIANGLEFAN: mode = GL_TRIANGLE_FAN; count = primitive_count + 2; break;
         default: return D3DERR_INVALIDCALL;
     }
+    // Instancing: the geometry stream says how many instances, the others
+    // step once every so many instances. Instance data without a count is an error.
+    GLsizei instances = 1;
+    bool indexed_data = false, instance_data = false;
+    for (const auto& stream : streams_) {
+        if (stream.frequency & D3DSTREAMSOURCE_INDEXEDDATA) {
+            indexed_data = true;
+            instances = static_cast<GLsizei>(stream.frequency & ~D3DSTREAMSOURCE_INDEXEDDATA);
+        }
+        if (stream.frequency & D3DSTREAMSOURCE_INSTANCEDATA) instance_data = true;
+    }
+    if (instance_data && !indexed_data) return D3DERR_INVALIDCALL;
     prepare_draw(effect_program_ ? effect_program_ : plain_program_);
-    bind_vertex_array(declaration_->vertex_array(streams_, indices_));
+    declaration_->bind(streams_, indices_);
     bool wide = indices_->format() == D3DFMT_INDEX32;
     std::uintptr_t offset = static_cast<std::uintptr_t>(start_index) * (wide ? 4 : 2);
-    glDrawElementsBaseVertex(mode, count, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(offset), base_vertex);
+    glDrawElementsInstancedBaseVertex(mode, count, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                      reinterpret_cast<const void*>(offset), instances, base_vertex);
+    count_draw(mode, count, instances);
     return D3D_OK;
 }
 

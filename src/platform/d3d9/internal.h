@@ -24,10 +24,23 @@ std::string native_path(const char* file);
 // Never-reused numbers that name GL-backed objects in caches (GL names are reused).
 std::uint64_t next_serial();
 
-// Fixed attribute locations: the declaration's usage picks the slot, the
-// shaders name their inputs after it.
-enum AttributeSlot : GLuint { slot_position = 0, slot_color = 1, slot_texcoord = 2, slot_normal = 3, slot_count = 4 };
-int attribute_slot(BYTE usage);
+// Fixed attribute locations: the declaration's usage and usage index pick the
+// slot, the shaders name their inputs after it: in_position, in_color,
+// in_texcoord, in_normal, then in_texcoord1 … in_texcoord7 and in_color1
+// (per-instance data is usually carried in the higher texture coordinates).
+enum AttributeSlot : GLuint {
+    slot_position = 0,
+    slot_color = 1,
+    slot_texcoord = 2,
+    slot_normal = 3,
+    slot_texcoord_1 = 4,  // … slot_texcoord_1 + 6 for texture coordinate 7
+    slot_color_1 = 11,
+    slot_count = 12,
+};
+// -1 for a usage and index no shader input stands for.
+int attribute_slot(BYTE usage, BYTE usage_index);
+// The shader input name of a slot.
+std::string attribute_name(GLuint slot);
 // Components, GL type and normalisation of a declaration type; false if unknown.
 bool attribute_format(BYTE type, GLint& size, GLenum& gl_type, GLboolean& normalized, UINT& bytes);
 UINT declaration_stride(const std::vector<D3DVERTEXELEMENT9>& elements, WORD stream);
@@ -37,6 +50,10 @@ UINT declaration_stride(const std::vector<D3DVERTEXELEMENT9>& elements, WORD str
 bool is_colour_format(D3DFORMAT format);
 bool is_depth_format(D3DFORMAT format);
 bool is_supported_depth_format(D3DFORMAT format);
+
+// Counts a draw for platform::draw_statistics(): `count` vertices of `mode`,
+// drawn `instances` times.
+void count_draw(GLenum mode, GLsizei count, GLsizei instances = 1);
 
 // Shared GLSL: the prelude every shader starts with and program linking.
 extern const char* const shader_prelude;
@@ -116,35 +133,47 @@ private:
 };
 
 // Vertex and index buffers keep a copy in memory: Lock hands it out, Unlock
-// sends all of it to GL.
+// sends the locked range to GL (a whole-buffer lock with D3DLOCK_DISCARD lets
+// GL drop the old contents instead of waiting for draws that still read them).
 template <typename Interface>
 class LockableBuffer : public RefCounted<Interface> {
 public:
-    LockableBuffer(Device* device, UINT length);
+    LockableBuffer(Device* device, std::vector<std::uint8_t> bytes, DWORD usage);
     ~LockableBuffer() override;
     HRESULT GetDevice(IDirect3DDevice9** device) override;
     HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;
     HRESULT Unlock() override;
     GLuint id() const { return id_; }
     std::uint64_t serial() const { return serial_; }
+    // The memory copy (what GL holds after the last Unlock).
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
 private:
     Device* device_;
     GLuint id_ = 0;
     std::uint64_t serial_;
     std::vector<std::uint8_t> bytes_;
+    GLenum gl_usage_;
     bool locked_ = false;
+    UINT locked_offset_ = 0;
+    UINT locked_size_ = 0;
+    bool discard_ = false;
 };
 
 class VertexBuffer final : public LockableBuffer<IDirect3DVertexBuffer9> {
 public:
-    using LockableBuffer::LockableBuffer;
+    VertexBuffer(Device* device, UINT length, DWORD usage)
+        : LockableBuffer(device, std::vector<std::uint8_t>(length), usage) {}
+    VertexBuffer(Device* device, std::vector<std::uint8_t> bytes) : LockableBuffer(device, std::move(bytes), 0) {}
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
 };
 
 class IndexBuffer final : public LockableBuffer<IDirect3DIndexBuffer9> {
 public:
-    IndexBuffer(Device* device, UINT length, D3DFORMAT format) : LockableBuffer(device, length), format_(format) {}
+    IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format)
+        : LockableBuffer(device, std::vector<std::uint8_t>(length), usage), format_(format) {}
+    IndexBuffer(Device* device, std::vector<std::uint8_t> bytes, D3DFORMAT format)
+        : LockableBuffer(device, std::move(bytes), 0), format_(format) {}
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
     D3DFORMAT format() const { return format_; }
 
@@ -156,29 +185,44 @@ struct StreamBinding {
     VertexBuffer* buffer = nullptr;
     UINT offset = 0;
     UINT stride = 0;
+    UINT frequency = 1;  // SetStreamSourceFreq's setting
 };
+using StreamBindings = std::array<StreamBinding, 4>;
 
-// A declaration keeps one vertex array per combination of streams it was drawn with.
+// Instances per element of a stream's data for GL's attribute divisor: 0 for
+// vertex data, N for D3DSTREAMSOURCE_INSTANCEDATA | N.
+GLuint stream_divisor(const StreamBinding& stream);
+
+// A declaration keeps one vertex array per combination of buffers it was
+// drawn with; a change of stream offset only moves that stream's attributes.
 class VertexDeclaration final : public RefCounted<IDirect3DVertexDeclaration9> {
 public:
     VertexDeclaration(Device* device, std::vector<D3DVERTEXELEMENT9> elements);
     ~VertexDeclaration() override;
     HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) override;
 
-    GLuint vertex_array(const std::array<StreamBinding, 4>& streams, IndexBuffer* indices);
+    // Binds the vertex array for these streams and indices.
+    void bind(const StreamBindings& streams, IndexBuffer* indices);
     const std::vector<D3DVERTEXELEMENT9>& elements() const { return elements_; }
 
 private:
     struct Key {
         std::array<std::uint64_t, 4> buffers{};
-        std::array<UINT, 4> offsets{};
         std::array<UINT, 4> strides{};
+        std::array<GLuint, 4> divisors{};
         std::uint64_t indices = 0;
         bool operator==(const Key&) const = default;
     };
+    struct Entry {
+        Key key;
+        GLuint vertex_array = 0;
+        std::array<UINT, 4> offsets{};  // where the attributes point now
+    };
+    void point_stream(const StreamBinding& stream, WORD index);
+
     Device* device_;
     std::vector<D3DVERTEXELEMENT9> elements_;
-    std::vector<std::pair<Key, GLuint>> arrays_;
+    std::vector<Entry> arrays_;
 };
 
 // The device's memory of what GL is set to, so that nothing is set twice.
@@ -247,6 +291,8 @@ public:
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
                               HANDLE* shared) override;
     HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override;
+    HRESULT SetStreamSourceFreq(UINT stream, UINT setting) override;
+    HRESULT GetStreamSourceFreq(UINT stream, UINT* setting) override;
     HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UINT min_index, UINT vertex_count,
                                  UINT start_index, UINT primitive_count) override;
@@ -312,7 +358,7 @@ private:
     std::uint64_t material_version_ = 0;
     std::array<Texture*, 8> textures_{};  // not referenced, as the game keeps its textures
     VertexDeclaration* declaration_ = nullptr;
-    std::array<StreamBinding, 4> streams_{};
+    StreamBindings streams_{};
     IndexBuffer* indices_ = nullptr;
     GLuint effect_program_ = 0;
     GLuint plain_program_ = 0;

@@ -20,18 +20,24 @@ class Mesh final : public RefCounted<ID3DXMesh> {
 public:
     Mesh(Device* device, std::vector<D3DVERTEXELEMENT9> declaration, std::vector<std::uint8_t> vertices,
          std::vector<std::uint32_t> indices, std::vector<D3DXATTRIBUTERANGE> attributes)
-        : device_(device), declaration_(std::move(declaration)), vertices_(std::move(vertices)),
-          indices_(std::move(indices)), attributes_(std::move(attributes)) {
+        : device_(device), declaration_(std::move(declaration)), attributes_(std::move(attributes)) {
         stride_ = declaration_stride(declaration_, 0);
+        face_count_ = static_cast<DWORD>(indices.size() / 3);
+        std::vector<std::uint8_t> index_bytes(indices.size() * 4);
+        std::memcpy(index_bytes.data(), indices.data(), index_bytes.size());
+        device_->make_current();
+        vertex_buffer_ = new VertexBuffer(device_, std::move(vertices));
+        index_buffer_ = new IndexBuffer(device_, std::move(index_bytes), D3DFMT_INDEX32);
     }
 
     ~Mesh() override {
-        if (!vertex_array_) return;
-        device_->make_current();
-        device_->forget_vertex_array(vertex_array_);
-        glDeleteVertexArrays(1, &vertex_array_);
-        glDeleteBuffers(1, &vertex_buffer_);
-        glDeleteBuffers(1, &index_buffer_);
+        if (vertex_array_) {
+            device_->make_current();
+            device_->forget_vertex_array(vertex_array_);
+            glDeleteVertexArrays(1, &vertex_array_);
+        }
+        vertex_buffer_->Release();
+        index_buffer_->Release();
     }
 
     HRESULT DrawSubset(DWORD attribute_id) override {
@@ -41,16 +47,19 @@ public:
         }
         if (!range || range->FaceCount == 0) return D3D_OK;
         device_->prepare_draw(device_->effect_program() ? device_->effect_program() : device_->plain_program());
-        upload();
-        device_->bind_vertex_array(vertex_array_);
+        bind_vertex_array();
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range->FaceCount * 3), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range->FaceStart) * 3 * 4));
+        count_draw(GL_TRIANGLES, static_cast<GLsizei>(range->FaceCount * 3));
         return D3D_OK;
     }
 
-    DWORD GetNumFaces() override { return static_cast<DWORD>(indices_.size() / 3); }
-    DWORD GetNumVertices() override { return stride_ ? static_cast<DWORD>(vertices_.size() / stride_) : 0; }
+    DWORD GetNumFaces() override { return face_count_; }
+    DWORD GetNumVertices() override {
+        return stride_ ? static_cast<DWORD>(vertex_buffer_->bytes().size() / stride_) : 0;
+    }
     DWORD GetNumBytesPerVertex() override { return stride_; }
+    DWORD GetOptions() override { return D3DXMESH_32BIT | D3DXMESH_MANAGED; }
 
     HRESULT GetDeclaration(D3DVERTEXELEMENT9 declaration[MAXD3DDECLLENGTH]) override {
         if (!declaration) return D3DERR_INVALIDCALL;
@@ -66,23 +75,29 @@ public:
         return D3D_OK;
     }
 
-    HRESULT LockVertexBuffer(DWORD flags, void** data) override {
-        if (!data) return D3DERR_INVALIDCALL;
-        *data = vertices_.data();
+    HRESULT GetVertexBuffer(IDirect3DVertexBuffer9** buffer) override {
+        if (!buffer) return D3DERR_INVALIDCALL;
+        vertex_buffer_->AddRef();
+        *buffer = vertex_buffer_;
         return D3D_OK;
     }
 
-    HRESULT UnlockVertexBuffer() override {
-        dirty_ = true;
+    HRESULT GetIndexBuffer(IDirect3DIndexBuffer9** buffer) override {
+        if (!buffer) return D3DERR_INVALIDCALL;
+        index_buffer_->AddRef();
+        *buffer = index_buffer_;
         return D3D_OK;
     }
+
+    HRESULT LockVertexBuffer(DWORD flags, void** data) override { return vertex_buffer_->Lock(0, 0, data, flags); }
+    HRESULT UnlockVertexBuffer() override { return vertex_buffer_->Unlock(); }
 
     // Faces are sorted by subset when the mesh is made and vertices are
     // not shared between subsets, so there is nothing left to reorder.
     HRESULT OptimizeInplace(DWORD flags, const DWORD* adjacency_in, DWORD* adjacency_out, DWORD* face_remap,
                             ID3DXBuffer** vertex_remap) override {
         if (vertex_remap) *vertex_remap = nullptr;
-        if (adjacency_out && adjacency_in) std::copy(adjacency_in, adjacency_in + indices_.size(), adjacency_out);
+        if (adjacency_out && adjacency_in) std::copy(adjacency_in, adjacency_in + face_count_ * 3, adjacency_out);
         if (face_remap) {
             for (DWORD i = 0; i < GetNumFaces(); ++i) face_remap[i] = i;
         }
@@ -108,6 +123,7 @@ public:
         UINT target_stride = declaration_stride(target, 0);
         if (target_stride == 0) return D3DERR_INVALIDCALL;
         size_t count = GetNumVertices();
+        const std::uint8_t* vertices = vertex_buffer_->bytes().data();
         std::vector<std::uint8_t> converted(count * target_stride, 0);
         for (const auto& to : target) {
             auto from = std::find_if(declaration_.begin(), declaration_.end(), [&](const D3DVERTEXELEMENT9& e) {
@@ -115,11 +131,14 @@ public:
             });
             for (size_t v = 0; v < count; ++v) {
                 float values[4] = {0, 0, 0, 1};
-                if (from != declaration_.end()) read(vertices_.data() + v * stride_ + from->Offset, from->Type, values);
+                if (from != declaration_.end()) read(vertices + v * stride_ + from->Offset, from->Type, values);
                 write(converted.data() + v * target_stride + to.Offset, to.Type, values);
             }
         }
-        *clone = new Mesh(static_cast<Device*>(device), std::move(target), std::move(converted), indices_, attributes_);
+        std::vector<std::uint32_t> indices(face_count_ * 3);
+        std::memcpy(indices.data(), index_buffer_->bytes().data(), indices.size() * 4);
+        *clone = new Mesh(static_cast<Device*>(device), std::move(target), std::move(converted), std::move(indices),
+                          attributes_);
         return D3D_OK;
     }
 
@@ -149,45 +168,37 @@ private:
         std::memcpy(at, values, components(type) * sizeof(float));
     }
 
-    void upload() {
-        if (!vertex_array_) {
-            glGenVertexArrays(1, &vertex_array_);
-            glGenBuffers(1, &vertex_buffer_);
-            glGenBuffers(1, &index_buffer_);
+    // The mesh's own vertex array over its two buffers, made at the first draw.
+    void bind_vertex_array() {
+        if (vertex_array_) {
             device_->bind_vertex_array(vertex_array_);
-            glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * 4, indices_.data(), GL_STATIC_DRAW);
-            for (const auto& element : declaration_) {
-                int slot = attribute_slot(element.Usage);
-                GLint size;
-                GLenum type;
-                GLboolean normalized;
-                UINT bytes;
-                if (slot < 0 || element.UsageIndex != 0 || !attribute_format(element.Type, size, type, normalized, bytes)) {
-                    continue;
-                }
-                glEnableVertexAttribArray(slot);
-                glVertexAttribPointer(slot, size, type, normalized, stride_,
-                                      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(element.Offset)));
-            }
-            dirty_ = true;
+            return;
         }
-        if (dirty_) {
-            glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-            glBufferData(GL_ARRAY_BUFFER, vertices_.size(), vertices_.data(), GL_STATIC_DRAW);
-            dirty_ = false;
+        glGenVertexArrays(1, &vertex_array_);
+        device_->bind_vertex_array(vertex_array_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_->id());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_->id());
+        for (const auto& element : declaration_) {
+            int slot = attribute_slot(element.Usage, element.UsageIndex);
+            GLint size;
+            GLenum type;
+            GLboolean normalized;
+            UINT bytes;
+            if (slot < 0 || !attribute_format(element.Type, size, type, normalized, bytes)) continue;
+            glEnableVertexAttribArray(slot);
+            glVertexAttribPointer(slot, size, type, normalized, stride_,
+                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(element.Offset)));
         }
     }
 
     Device* device_;
     std::vector<D3DVERTEXELEMENT9> declaration_;
-    std::vector<std::uint8_t> vertices_;
-    std::vector<std::uint32_t> indices_;
     std::vector<D3DXATTRIBUTERANGE> attributes_;
     UINT stride_ = 0;
-    GLuint vertex_array_ = 0, vertex_buffer_ = 0, index_buffer_ = 0;
-    bool dirty_ = true;
+    DWORD face_count_ = 0;
+    VertexBuffer* vertex_buffer_ = nullptr;
+    IndexBuffer* index_buffer_ = nullptr;
+    GLuint vertex_array_ = 0;
 };
 
 D3DCOLORVALUE colour_of(const aiMaterial* material, const char* key, unsigned type, unsigned index, D3DCOLORVALUE fallback) {
@@ -314,5 +325,23 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR file, DWORD options, IDirect3DDevice9* 
     std::memcpy(bytes.data(), vertices.data(), bytes.size());
     *mesh = new Mesh(static_cast<Device*>(device), std::move(declaration), std::move(bytes), std::move(indices),
                      std::move(attributes));
+    return D3D_OK;
+}
+
+HRESULT WINAPI D3DXComputeBoundingBox(const D3DXVECTOR3* first_position, DWORD count, DWORD stride,
+                                      D3DXVECTOR3* min, D3DXVECTOR3* max) {
+    if (!first_position || !min || !max || count == 0 || stride < sizeof(D3DVECTOR)) return D3DERR_INVALIDCALL;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(first_position);
+    D3DVECTOR low, high;
+    std::memcpy(&low, bytes, sizeof low);
+    high = low;
+    for (DWORD i = 1; i < count; ++i) {
+        D3DVECTOR p;
+        std::memcpy(&p, bytes + static_cast<size_t>(i) * stride, sizeof p);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    *min = D3DXVECTOR3(low.x, low.y, low.z);
+    *max = D3DXVECTOR3(high.x, high.y, high.z);
     return D3D_OK;
 }

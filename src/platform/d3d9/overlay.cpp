@@ -81,6 +81,7 @@ void OverlayBatch::flush(bool alpha_blend) {
     for (const Run& run : runs_) {
         device_->bind_texture_0(run.texture);
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        count_draw(GL_TRIANGLES, run.count);
     }
     vertices_.clear();
     runs_.clear();

@@ -18,14 +18,37 @@ std::uint64_t next_serial() {
     return ++serial;
 }
 
-int attribute_slot(BYTE usage) {
+int attribute_slot(BYTE usage, BYTE usage_index) {
     switch (usage) {
         case D3DDECLUSAGE_POSITION:
-        case D3DDECLUSAGE_POSITIONT: return slot_position;
-        case D3DDECLUSAGE_COLOR: return slot_color;
-        case D3DDECLUSAGE_TEXCOORD: return slot_texcoord;
-        case D3DDECLUSAGE_NORMAL: return slot_normal;
-        default: return -1;
+        case D3DDECLUSAGE_POSITIONT:
+            if (usage_index == 0) return slot_position;
+            break;
+        case D3DDECLUSAGE_NORMAL:
+            if (usage_index == 0) return slot_normal;
+            break;
+        case D3DDECLUSAGE_COLOR:
+            if (usage_index == 0) return slot_color;
+            if (usage_index == 1) return slot_color_1;
+            break;
+        case D3DDECLUSAGE_TEXCOORD:
+            if (usage_index == 0) return slot_texcoord;
+            if (usage_index <= 7) return static_cast<int>(slot_texcoord_1) + usage_index - 1;
+            break;
+        default:
+            break;
+    }
+    return -1;
+}
+
+std::string attribute_name(GLuint slot) {
+    switch (slot) {
+        case slot_position: return "in_position";
+        case slot_color: return "in_color";
+        case slot_texcoord: return "in_texcoord";
+        case slot_normal: return "in_normal";
+        case slot_color_1: return "in_color1";
+        default: return "in_texcoord" + std::to_string(slot - slot_texcoord_1 + 1);
     }
 }
 
@@ -221,12 +244,13 @@ void Texture::upload_rgba(const std::uint8_t* rgba) {
 }
 
 template <typename Interface>
-LockableBuffer<Interface>::LockableBuffer(Device* device, UINT length)
-    : device_(device), serial_(next_serial()), bytes_(length) {
+LockableBuffer<Interface>::LockableBuffer(Device* device, std::vector<std::uint8_t> bytes, DWORD usage)
+    : device_(device), serial_(next_serial()), bytes_(std::move(bytes)),
+      gl_usage_((usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW) {
     glGenBuffers(1, &id_);
     // Uploaded through the array target, so that no vertex array's index binding is disturbed.
     glBindBuffer(GL_ARRAY_BUFFER, id_);
-    glBufferData(GL_ARRAY_BUFFER, length, nullptr, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, bytes_.size(), bytes_.data(), gl_usage_);
 }
 
 template <typename Interface>
@@ -244,10 +268,13 @@ HRESULT LockableBuffer<Interface>::GetDevice(IDirect3DDevice9** device) {
 }
 
 template <typename Interface>
-HRESULT LockableBuffer<Interface>::Lock(UINT offset, UINT size, void** data, DWORD) {
+HRESULT LockableBuffer<Interface>::Lock(UINT offset, UINT size, void** data, DWORD flags) {
     if (!data || locked_ || offset > bytes_.size()) return D3DERR_INVALIDCALL;
-    if (size != 0 && offset + size > bytes_.size()) return D3DERR_INVALIDCALL;
+    if (size != 0 && size > bytes_.size() - offset) return D3DERR_INVALIDCALL;
     locked_ = true;
+    locked_offset_ = offset;
+    locked_size_ = size != 0 ? size : static_cast<UINT>(bytes_.size()) - offset;
+    discard_ = (flags & D3DLOCK_DISCARD) != 0;
     *data = bytes_.data() + offset;
     return D3D_OK;
 }
@@ -258,7 +285,12 @@ HRESULT LockableBuffer<Interface>::Unlock() {
     locked_ = false;
     device_->make_current();
     glBindBuffer(GL_ARRAY_BUFFER, id_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes_.size(), bytes_.data());
+    // After a discard the rest of the buffer is undefined, as in Direct3D:
+    // fresh storage, then only the range written.
+    if (discard_) glBufferData(GL_ARRAY_BUFFER, bytes_.size(), nullptr, gl_usage_);
+    if (locked_size_ > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, locked_offset_, locked_size_, bytes_.data() + locked_offset_);
+    }
     return D3D_OK;
 }
 
@@ -273,8 +305,8 @@ VertexDeclaration::VertexDeclaration(Device* device, std::vector<D3DVERTEXELEMEN
 VertexDeclaration::~VertexDeclaration() {
     device_->make_current();
     for (auto& entry : arrays_) {
-        device_->forget_vertex_array(entry.second);
-        glDeleteVertexArrays(1, &entry.second);
+        device_->forget_vertex_array(entry.vertex_array);
+        glDeleteVertexArrays(1, &entry.vertex_array);
     }
 }
 
@@ -288,40 +320,69 @@ HRESULT VertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* cou
     return D3D_OK;
 }
 
-GLuint VertexDeclaration::vertex_array(const std::array<StreamBinding, 4>& streams, IndexBuffer* indices) {
-    Key key;
-    for (size_t i = 0; i < streams.size(); ++i) {
-        key.buffers[i] = streams[i].buffer ? streams[i].buffer->serial() : 0;
-        key.offsets[i] = streams[i].offset;
-        key.strides[i] = streams[i].stride;
-    }
-    key.indices = indices ? indices->serial() : 0;
-    for (const auto& entry : arrays_) {
-        if (entry.first == key) return entry.second;
-    }
-    GLuint vertex_array = 0;
-    glGenVertexArrays(1, &vertex_array);
-    device_->bind_vertex_array(vertex_array);
+GLuint stream_divisor(const StreamBinding& stream) {
+    if (!(stream.frequency & D3DSTREAMSOURCE_INSTANCEDATA)) return 0;
+    return stream.frequency & ~(D3DSTREAMSOURCE_INSTANCEDATA | D3DSTREAMSOURCE_INDEXEDDATA);
+}
+
+void VertexDeclaration::point_stream(const StreamBinding& stream, WORD index) {
+    glBindBuffer(GL_ARRAY_BUFFER, stream.buffer->id());
     for (const auto& element : elements_) {
-        int slot = attribute_slot(element.Usage);
+        int slot = attribute_slot(element.Usage, element.UsageIndex);
         GLint size;
         GLenum type;
         GLboolean normalized;
         UINT bytes;
-        if (slot < 0 || element.UsageIndex != 0 || element.Stream >= streams.size() ||
-            !attribute_format(element.Type, size, type, normalized, bytes)) {
+        if (element.Stream != index || slot < 0 || !attribute_format(element.Type, size, type, normalized, bytes)) {
             continue;
         }
-        const StreamBinding& stream = streams[element.Stream];
-        if (!stream.buffer) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, stream.buffer->id());
-        glEnableVertexAttribArray(slot);
         glVertexAttribPointer(slot, size, type, normalized, stream.stride,
                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.offset + element.Offset)));
     }
+}
+
+void VertexDeclaration::bind(const StreamBindings& streams, IndexBuffer* indices) {
+    Key key;
+    for (size_t i = 0; i < streams.size(); ++i) {
+        key.buffers[i] = streams[i].buffer ? streams[i].buffer->serial() : 0;
+        key.strides[i] = streams[i].stride;
+        key.divisors[i] = stream_divisor(streams[i]);
+    }
+    key.indices = indices ? indices->serial() : 0;
+    for (auto& entry : arrays_) {
+        if (!(entry.key == key)) continue;
+        device_->bind_vertex_array(entry.vertex_array);
+        for (WORD i = 0; i < streams.size(); ++i) {
+            if (!streams[i].buffer || entry.offsets[i] == streams[i].offset) continue;
+            point_stream(streams[i], i);
+            entry.offsets[i] = streams[i].offset;
+        }
+        return;
+    }
+    Entry entry;
+    entry.key = key;
+    glGenVertexArrays(1, &entry.vertex_array);
+    device_->bind_vertex_array(entry.vertex_array);
+    for (const auto& element : elements_) {
+        int slot = attribute_slot(element.Usage, element.UsageIndex);
+        GLint size;
+        GLenum type;
+        GLboolean normalized;
+        UINT bytes;
+        if (slot < 0 || element.Stream >= streams.size() || !streams[element.Stream].buffer ||
+            !attribute_format(element.Type, size, type, normalized, bytes)) {
+            continue;
+        }
+        glEnableVertexAttribArray(slot);
+        glVertexAttribDivisor(slot, key.divisors[element.Stream]);
+    }
+    for (WORD i = 0; i < streams.size(); ++i) {
+        if (!streams[i].buffer) continue;
+        point_stream(streams[i], i);
+        entry.offsets[i] = streams[i].offset;
+    }
     if (indices) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->id());
-    arrays_.emplace_back(key, vertex_array);
-    return vertex_array;
+    arrays_.push_back(entry);
 }
 
 }  // namespace platform::d3d9

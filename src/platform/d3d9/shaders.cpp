@@ -45,10 +45,7 @@ GLuint build_program(const std::string& vertex, const std::string& fragment, std
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex_shader);
     glAttachShader(program, fragment_shader);
-    glBindAttribLocation(program, slot_position, "in_position");
-    glBindAttribLocation(program, slot_color, "in_color");
-    glBindAttribLocation(program, slot_texcoord, "in_texcoord");
-    glBindAttribLocation(program, slot_normal, "in_normal");
+    for (GLuint slot = 0; slot < slot_count; ++slot) glBindAttribLocation(program, slot, attribute_name(slot).c_str());
     glLinkProgram(program);
     glDeleteShader(vertex_shader);
     glDeleteShader(fragment_shader);
