@@ -1,76 +1,112 @@
-// Frame cost (update and render) of the random city at 640 × 480, measured
-// on the game's own media through the autoplay harness: one run builds the
-// city and stops, a second plays N frames more; the difference over N is the
-// cost of one frame. Needs a display and the generated media (run under
-// xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 for the software renderer's figure).
-// PINWHEEL_BENCH_MEDIA names another media folder to play on.
+// One game-play frame of the real game at 640 × 480, through the autoplay
+// harness: the random city, the extension stage "city" and the heaviest main
+// stage (2-4). Each iteration is one harness run that plays the stage for a
+// while (so that the start's fades are over), then measures 200 frames; the
+// iteration time is the wall time of a frame, and the counters are the CPU
+// time of a frame (all threads of the process, the software renderer's
+// included), draw calls and triangles a frame, and the run's peak memory.
+//
+// Needs a display and the generated media; for the software renderer's
+// figures run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 (README, "Frame
+// time"). PINWHEEL_BENCH_MEDIA names another media folder to play on.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int warm_up_frames = 150;
+constexpr int measured_frames = 200;
 
 fs::path media_folder() {
     if (const char* other = std::getenv("PINWHEEL_BENCH_MEDIA")) return other;
     return fs::path(PINWHEEL_SOURCE_DIR) / "media";
 }
 
+struct FrameCost {
+    double wall_ms = 0, cpu_ms = 0, draws = 0, triangles = 0, peak_mb = 0;
+};
+
+// A game folder on the media with 640 × 480, no sound, and the stage select on
+// the page the stage's folder needs.
 class GameFolder {
 public:
-    GameFolder() {
+    explicit GameFolder(bool extension_stage) {
         path_ = fs::temp_directory_path() / ("pinwheel-bench-play-" + std::to_string(std::rand()));
         fs::create_directories(path_ / "save");
         fs::create_directories(path_ / "log");
         fs::create_symlink(media_folder(), path_ / "media");
         std::ofstream(path_ / "pinwheel.config") << "video.width 640\nvideo.height 480\naudio.mute 1\n";
+        std::ofstream(path_ / "save/pinwheel.save") << "stage-select.page " << (extension_stage ? 3 : 0) << "\n";
     }
     ~GameFolder() {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
 
-    // Seconds the harness takes to play the random city for `frames` frames.
-    double play(int frames) const {
-        std::ofstream(path_ / "bench.script") << "play\nframes " << frames << "\nquit\n";
-        std::string command = "cd '" + path_.string() + "' && '" PINWHEEL_AUTOPLAY "' bench.script > /dev/null 2>&1";
-        auto start = std::chrono::steady_clock::now();
-        int result = std::system(command.c_str());
-        auto end = std::chrono::steady_clock::now();
-        if (result != 0) return -1.0;
-        return std::chrono::duration<double>(end - start).count();
+    // Plays the stage ("" the random city) and reads the harness's measurement; false if the run failed.
+    bool play(const std::string& stage, FrameCost& cost) const {
+        std::ofstream(path_ / "bench.script") << "play " << stage << "\nframes " << warm_up_frames << "\nmeasure "
+                                              << measured_frames << "\nquit\n";
+        std::string command = "cd '" + path_.string() + "' && '" PINWHEEL_AUTOPLAY "' bench.script > run.log 2>&1";
+        if (std::system(command.c_str()) != 0) return false;
+        std::ifstream log(path_ / "run.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        std::smatch found;
+        const std::string output = text.str();
+        const std::regex report(R"(a frame: wall ([0-9.]+) ms, cpu ([0-9.]+) ms, draws ([0-9.]+), )"
+                                R"(triangles ([0-9]+); peak memory ([0-9.]+) MB)");
+        if (!std::regex_search(output, found, report)) return false;
+        cost = {std::stod(found[1]), std::stod(found[2]), std::stod(found[3]), std::stod(found[4]), std::stod(found[5])};
+        return true;
     }
 
 private:
     fs::path path_;
 };
 
-void RandomCityFrame(benchmark::State& state) {
+void GamePlayFrame(benchmark::State& state, const std::string& stage, bool extension_stage) {
     const fs::path media = media_folder();
     if (!fs::exists(media / "object/building-100") || !fs::exists(media / "model/sky-box.x")) {
         state.SkipWithError("the game's media are not generated (build the target media)");
         return;
     }
-    const int frames = static_cast<int>(state.range(0));
-    GameFolder folder;
+    GameFolder folder(extension_stage);
     for (auto _ : state) {
-        double set_up = folder.play(1);
-        double played = folder.play(1 + frames);
-        if (set_up < 0 || played < 0) {
+        FrameCost cost;
+        if (!folder.play(stage, cost)) {
             state.SkipWithError("the game failed (is there a display?)");
             return;
         }
-        state.SetIterationTime((played - set_up) / frames);
+        state.SetIterationTime(cost.wall_ms / 1000.0);
+        state.counters["cpu_ms"] = cost.cpu_ms;
+        state.counters["draws"] = cost.draws;
+        state.counters["triangles"] = cost.triangles;
+        state.counters["peak_MB"] = cost.peak_mb;
     }
 }
 
+double smallest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 }  // namespace
 
-// Iteration time is one frame.
-BENCHMARK(RandomCityFrame)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Iteration time is the wall time of one frame. Run with --benchmark_repetitions=N
+// for the min and median of N runs.
+BENCHMARK_CAPTURE(GamePlayFrame, RandomCity, std::string(), false)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", smallest);
+BENCHMARK_CAPTURE(GamePlayFrame, ExtensionCity, std::string("city"), true)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", smallest);
+BENCHMARK_CAPTURE(GamePlayFrame, Stage2_4, std::string("2-4"), false)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", smallest);

@@ -13,7 +13,9 @@
 // name from the game. The device feeds d3d_material_diffuse (the diffuse
 // colour of the current material), d3d_fog_enable (the FOGENABLE state) and
 // d3d_target_size (the viewport in pixels). The texture of sampler stage 0 is
-// texture_0; vertex inputs are in_position, in_texcoord and in_color.
+// texture_0; vertex inputs are in_position, in_texcoord and in_color, and
+// in_texcoord1 … in_texcoord7 for higher texture coordinates (the instanced
+// passes read a copy's own data from them).
 // Matrices are Direct3D's row-vector ones: "matrix * vector" in GLSL applies them.
 
 [common]
@@ -37,6 +39,18 @@ const float fog_end = 500.0;
 vec3 apply_brightness(vec3 color) {
     if (brightness >= 0.0) return mix(color, vec3(1.0), min(brightness, 1.0));
     return mix(color, vec3(0.0), min(-brightness, 1.0));
+}
+
+// A model's pixel: its texture and colours (already multiplied) in the
+// stage's light, plus the added colour, then fog by its distance and the
+// brightness. Every pass that draws models shades them so.
+vec3 shade(vec3 color, float distance) {
+    color = color * ambient_color.rgb + add_color.rgb;
+    if (d3d_fog_enable) {
+        float fog = clamp((distance - fog_start) / (fog_end - fog_start), 0.0, 1.0);
+        color = mix(color, fog_color, fog);
+    }
+    return apply_brightness(color);
 }
 
 [technique technique_0]
@@ -65,12 +79,7 @@ out vec4 fragment;
 void main() {
     vec4 color = texture(texture_0, texcoord) * d3d_material_diffuse * object_color;
     if (color.a <= 0.0) discard;
-    color.rgb = color.rgb * ambient_color.rgb + add_color.rgb;
-    if (d3d_fog_enable) {
-        float fog = clamp((distance - fog_start) / (fog_end - fog_start), 0.0, 1.0);
-        color.rgb = mix(color.rgb, fog_color, fog);
-    }
-    fragment = vec4(apply_brightness(color.rgb), color.a);
+    fragment = vec4(shade(color.rgb, distance), color.a);
 }
 
 [pass 1 states]
@@ -153,4 +162,118 @@ out vec4 fragment;
 void main() {
     vec4 color = texture(texture_0, texcoord) * d3d_material_diffuse;
     fragment = vec4(color.rgb * object_color.rgb, color.a * object_color.a);
+}
+
+// The city the fast way, many pieces a draw: opaque pieces first, nearest
+// first, so that the depth test skips the pixels they hide (pass 0); then the
+// sky and the ground, only where nothing covers them (pass 1); then what must
+// be blended (pass 2). The colours and parameters are technique_0's.
+
+[technique technique_city]
+
+[pass 0 states]
+ALPHABLENDENABLE FALSE
+
+[pass 0 vertex]
+// Instances of a city piece's subset: each brings the rows of its
+// WorldViewProjection (texture coordinates 1 to 4) and its colour (5).
+in vec3 in_position;
+in vec3 in_texcoord;
+in vec4 in_texcoord1;
+in vec4 in_texcoord2;
+in vec4 in_texcoord3;
+in vec4 in_texcoord4;
+in vec4 in_texcoord5;
+out vec2 texcoord;
+out float distance;
+flat out vec4 piece_color;
+void main() {
+    mat4 world_view_projection = mat4(in_texcoord1, in_texcoord2, in_texcoord3, in_texcoord4);
+    vec4 position = world_view_projection * vec4(in_position, 1.0);
+    texcoord = in_texcoord.xy;
+    distance = position.w;
+    piece_color = in_texcoord5;
+    gl_Position = d3d_position(position);
+}
+
+[pass 0 fragment]
+// Opaque pieces: no blending and no discard, so that hidden pixels are
+// rejected before they are shaded.
+in vec2 texcoord;
+in float distance;
+flat in vec4 piece_color;
+out vec4 fragment;
+void main() {
+    vec4 color = texture(texture_0, texcoord) * d3d_material_diffuse * piece_color;
+    fragment = vec4(shade(color.rgb, distance), color.a);
+}
+
+[pass 1 states]
+ALPHABLENDENABLE TRUE
+SRCBLEND SRCALPHA
+DESTBLEND INVSRCALPHA
+
+[pass 1 vertex]
+// The sky and the ground as technique_0's pass 0 draws them, but on the far plane: they
+// show only where the city left the depth buffer clear.
+in vec3 in_position;
+in vec3 in_texcoord;
+out vec2 texcoord;
+out float distance;
+void main() {
+    vec4 position = WorldViewProjection * vec4(in_position, 1.0);
+    texcoord = in_texcoord.xy;
+    distance = position.w;
+    position.z = position.w;
+    gl_Position = d3d_position(position);
+}
+
+[pass 1 fragment]
+// No discard: blending leaves a see-through pixel as it was, and the sky
+// and the ground write no depth.
+in vec2 texcoord;
+in float distance;
+out vec4 fragment;
+void main() {
+    vec4 color = texture(texture_0, texcoord) * d3d_material_diffuse * object_color;
+    fragment = vec4(shade(color.rgb, distance), color.a);
+}
+
+[pass 2 states]
+ALPHABLENDENABLE TRUE
+SRCBLEND SRCALPHA
+DESTBLEND INVSRCALPHA
+
+[pass 2 vertex]
+// Instances as in pass 0.
+in vec3 in_position;
+in vec3 in_texcoord;
+in vec4 in_texcoord1;
+in vec4 in_texcoord2;
+in vec4 in_texcoord3;
+in vec4 in_texcoord4;
+in vec4 in_texcoord5;
+out vec2 texcoord;
+out float distance;
+flat out vec4 piece_color;
+void main() {
+    mat4 world_view_projection = mat4(in_texcoord1, in_texcoord2, in_texcoord3, in_texcoord4);
+    vec4 position = world_view_projection * vec4(in_position, 1.0);
+    texcoord = in_texcoord.xy;
+    distance = position.w;
+    piece_color = in_texcoord5;
+    gl_Position = d3d_position(position);
+}
+
+[pass 2 fragment]
+// Pieces in a fade, see-through subsets and shadows: blended as technique_0's
+// pass 0 blends them.
+in vec2 texcoord;
+in float distance;
+flat in vec4 piece_color;
+out vec4 fragment;
+void main() {
+    vec4 color = texture(texture_0, texcoord) * d3d_material_diffuse * piece_color;
+    if (color.a <= 0.0) discard;
+    fragment = vec4(shade(color.rgb, distance), color.a);
 }

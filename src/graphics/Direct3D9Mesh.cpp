@@ -2,6 +2,7 @@
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
+#include <cstdint>
 #include <vector>
 
 #include "app/Exception.h"
@@ -11,7 +12,15 @@
 Direct3D9Mesh::~Direct3D9Mesh() {
     delete[] materials_;
     delete[] textures_;
+    release_buffers();
     if (mesh_) mesh_->Release();
+}
+
+void Direct3D9Mesh::release_buffers() {
+    if (vertex_buffer_) vertex_buffer_->Release();
+    if (index_buffer_) index_buffer_->Release();
+    vertex_buffer_ = nullptr;
+    index_buffer_ = nullptr;
 }
 
 bool Direct3D9Mesh::load(const char* file) {
@@ -66,8 +75,59 @@ bool Direct3D9Mesh::load(const char* file) {
     if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", 81, result);
     if (mesh_) mesh_->Release();
     mesh_ = clone;
+    describe_for_instances();
     return true;
 }
+
+void Direct3D9Mesh::describe_for_instances() {
+    release_buffers();
+    subset_ranges_.clear();
+    subset_opaque_.assign(material_count_, -1);
+    bounds_ = BoundingBox();
+    auto check = [](HRESULT result, int line) {
+        if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", line, result);
+    };
+    vertex_stride_ = mesh_->GetNumBytesPerVertex();
+    void* vertices = nullptr;
+    check(mesh_->LockVertexBuffer(D3DLOCK_READONLY, &vertices), __LINE__);
+    HRESULT result = D3DXComputeBoundingBox(static_cast<const D3DXVECTOR3*>(vertices), mesh_->GetNumVertices(),
+                                            vertex_stride_, &bounds_.min, &bounds_.max);
+    mesh_->UnlockVertexBuffer();
+    bounds_.empty = FAILED(result);
+    check(mesh_->GetVertexBuffer(&vertex_buffer_), __LINE__);
+    check(mesh_->GetIndexBuffer(&index_buffer_), __LINE__);
+    DWORD ranges = 0;
+    check(mesh_->GetAttributeTable(nullptr, &ranges), __LINE__);
+    subset_ranges_.resize(ranges);
+    check(mesh_->GetAttributeTable(subset_ranges_.data(), &ranges), __LINE__);
+}
+
+namespace {
+
+// Whether every pixel of the texture's picture is fully opaque (its smaller
+// levels, averages of it, then are too).
+bool is_texture_opaque(IDirect3DTexture9* texture) {
+    D3DSURFACE_DESC desc{};
+    if (FAILED(texture->GetLevelDesc(0, &desc))) return false;
+    if (desc.Format == D3DFMT_X8R8G8B8 || desc.Format == D3DFMT_R5G6B5 || desc.Format == D3DFMT_R8G8B8) return true;
+    if (desc.Format != D3DFMT_A8R8G8B8) return false;
+    D3DLOCKED_RECT locked{};
+    if (FAILED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) return false;
+    bool opaque = true;
+    for (UINT y = 0; y < desc.Height && opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch;
+        for (UINT x = 0; x < desc.Width; ++x) {
+            if (row[x * 4 + 3] != 0xFF) {  // B, G, R, A in memory
+                opaque = false;
+                break;
+            }
+        }
+    }
+    texture->UnlockRect(0);
+    return opaque;
+}
+
+}  // namespace
 
 IDirect3DTexture9* Direct3D9Mesh::load_texture(const char* texture_file_name) {
     if (!texture_file_name) return nullptr;
@@ -94,6 +154,37 @@ void Direct3D9Mesh::render_subsets(const char* module, int material_line, int te
         result = mesh_->DrawSubset(i);
         if (FAILED(result)) throw common::exception<long>(module, draw_line, result);
     }
+}
+
+bool Direct3D9Mesh::is_subset_opaque(DWORD subset) {
+    if (subset >= material_count_) return false;
+    if (subset_opaque_[subset] < 0) {
+        bool opaque = materials_[subset].Diffuse.a >= 1.0f;
+        if (opaque && textures_[subset]) opaque = is_texture_opaque(textures_[subset]);
+        subset_opaque_[subset] = opaque ? 1 : 0;
+    }
+    return subset_opaque_[subset] == 1;
+}
+
+void Direct3D9Mesh::render_subset_instances(DWORD subset, UINT instance_count) {
+    const D3DXATTRIBUTERANGE* range = nullptr;
+    for (const auto& candidate : subset_ranges_) {
+        if (candidate.AttribId == subset) range = &candidate;
+    }
+    if (!range || range->FaceCount == 0 || instance_count == 0) return;
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    auto check = [](HRESULT result, int line) {
+        if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", line, result);
+    };
+    check(device->SetMaterial(&materials_[subset]), 112);
+    check(device->SetTexture(0, textures_[subset]), 113);
+    check(device->SetStreamSource(0, vertex_buffer_, 0, vertex_stride_), __LINE__);
+    check(device->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | instance_count), __LINE__);
+    check(device->SetIndices(index_buffer_), __LINE__);
+    check(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, range->VertexStart, range->VertexCount,
+                                       range->FaceStart * 3, range->FaceCount),
+          115);
+    check(device->SetStreamSourceFreq(0, 1), __LINE__);
 }
 
 Direct3D9MeshManager::~Direct3D9MeshManager() { clear(); }

@@ -6,7 +6,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "graphics/BoundingBox.h"
 #include "platform/d3dx9.h"
 
 class Direct3D9;
@@ -29,6 +31,16 @@ public:
     const D3DMATERIAL9* get_materials() const { return materials_; }
     IDirect3DTexture9* const* get_textures() const { return textures_; }
     ID3DXMesh* get_mesh() const { return mesh_; }
+    // The box around every vertex, in the model's own coordinates.
+    const BoundingBox& get_bounds() const { return bounds_; }
+
+    // Whether a subset covers what lies behind it wherever it is drawn: its
+    // material is not see-through and its texture has no pixel that is.
+    bool is_subset_opaque(DWORD subset);
+    // Draws `instance_count` copies of one subset; the caller has set the
+    // vertex declaration and the per-instance stream (stream 1). Throws on a
+    // failing call, as render() does.
+    void render_subset_instances(DWORD subset, UINT instance_count);
 
 protected:
     // Draws every subset; the module name and lines go into the errors.
@@ -39,6 +51,19 @@ protected:
     DWORD material_count_ = 0;
     D3DMATERIAL9* materials_ = nullptr;
     IDirect3DTexture9** textures_ = nullptr;
+
+private:
+    // Keeps what drawing instances needs: the buffers, the subsets' ranges, the bounds.
+    void describe_for_instances();
+    void release_buffers();
+
+    BoundingBox bounds_;
+    // For drawing through the device (instances): the mesh's buffers and where each subset lies.
+    IDirect3DVertexBuffer9* vertex_buffer_ = nullptr;
+    IDirect3DIndexBuffer9* index_buffer_ = nullptr;
+    UINT vertex_stride_ = 0;
+    std::vector<D3DXATTRIBUTERANGE> subset_ranges_;
+    std::vector<signed char> subset_opaque_;  // -1 not yet known, else 0 or 1
 };
 
 // The mesh cache by name.

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "app/Scene.h"
 #include "platform/d3dx9.h"
 #include "scenes/GamePlay.h"
+#include "scenes/GridObjectChunks.h"
 
 class Direct3D9Mesh;
+class Direct3D9MeshInstances;
 class Direct3D9Rectangle;
 class Direct3D9SkyBox;
+class ViewFrustum;
 
 namespace pinwheel {
 
+class GridObjectBatches;
 class LensTarget;
 
 // The scene in which one stage is played: the stage rules of GamePlay with
@@ -47,6 +54,10 @@ public:
 
     // The lens pass's share of the picture; kept across scenes.
     static float lens_ratio_;
+    // Draws the city one piece at a time, sky and ground first, and every
+    // shadow and item on its own, as the reference the batched drawing is
+    // compared with (the autoplay harness's "city-drawing pieces").
+    static bool draw_city_piece_by_piece_;
 
 protected:
     Direct3D9Mesh* load_model(const std::string& name, const std::string& file) override;
@@ -67,14 +78,30 @@ private:
     void release_lens_surfaces();
 
     void draw(Direct3D9Mesh* mesh, const D3DXMATRIX& world, int matrix_line, int commit_line);
+    void draw_sky();
+    void draw_ground();
     void draw_grid_objects();
-    void draw_held_items();
+    // The city in few draws, the sky and the ground where it leaves them room.
+    void draw_city_batched(const ViewFrustum& frustum);
+    void draw_shadows();
+    // The shadows of the items and the enemies in one draw (they all have the same colours).
+    void draw_object_shadows_batched(const ViewFrustum& frustum);
+    // The enemies and items outside the frustum are not drawn (unless the city is drawn piece by piece).
+    void draw_held_items(const ViewFrustum& frustum);
+    // technique_0's pass 0 stays open for the 3-D scene; around the
+    // instanced drawing the effect leaves it for technique_city's `pass` and comes back.
+    void begin_city_technique(UINT pass);
+    void end_city_technique();
     void draw_lens_pass();
     void draw_overlays();
     void draw_item_icons();
     bool blink_allows() const;
 
     LensTarget* lens_target_ = nullptr;
+    std::unique_ptr<GridObjectChunks> city_chunks_;  // made at the first frame drawn batched
+    std::unique_ptr<GridObjectBatches> city_batches_;
+    std::unique_ptr<Direct3D9MeshInstances> shadow_instances_;
+    std::vector<VisiblePiece> visible_pieces_;
     D3DXMATRIX view_;
     D3DXMATRIX projection_;
     // The last model matrix the frame computed, which the lens pass reuses.

@@ -1,13 +1,19 @@
 // The drawing of a stage: sky, ground, city, goal, shadows, held items,
 // enemies and items, the lens pass, the aim, the scope and the item icons.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "app/Exception.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Mesh.h"
+#include "graphics/Direct3D9MeshInstances.h"
 #include "graphics/Direct3D9Rectangle.h"
 #include "graphics/Direct3D9SkyBox.h"
+#include "graphics/ViewFrustum.h"
 #include "graphics/approach.h"
 #include "graphics/matrix4x4.h"
 #include "play/ActiveObject.h"
@@ -15,8 +21,10 @@
 #include "play/Goal.h"
 #include "play/Player.h"
 #include "scenes/GamePlayScene.h"
-#include "scenes/SpriteDrawing.h"
+#include "scenes/GridObjectBatches.h"
 #include "scenes/GridObjectRange.h"
+#include "scenes/SpriteDrawing.h"
+#include "scenes/WorldTransforms.h"
 #include "world/GridObject.h"
 #include "world/Stage.h"
 
@@ -28,9 +36,7 @@ constexpr D3DCOLOR scene_clear_color = 0xFFFFCCFF;
 constexpr D3DCOLOR lens_clear_color = 0xFFCCCCFF;
 constexpr float near_plane = 0.05f;
 constexpr float far_plane = 4000.0f;
-constexpr float world_scale = 10.0f;
-// Models stand a little above their position, shadows a little above the floor.
-constexpr float model_lift = 0.05f;
+// Shadows lie a little above the floor.
 constexpr float shadow_lift = 0.2f;
 constexpr float lens_ratio_step = 0.02f;
 constexpr float half_turn_radians = 1.57079633f;  // a quarter turn: the held rocket lies flat
@@ -42,21 +48,6 @@ void check(HRESULT result, int line) {
     if (FAILED(result)) throw common::exception<long>("GamePlayScene", line, result);
 }
 
-D3DXMATRIX scaling(float x, float y, float z) {
-    D3DXMATRIX m;
-    D3DXMatrixScaling(&m, x, y, z);
-    return m;
-}
-D3DXMATRIX translation(float x, float y, float z) {
-    D3DXMATRIX m;
-    D3DXMatrixTranslation(&m, x, y, z);
-    return m;
-}
-D3DXMATRIX rotation_y(float degrees) {
-    D3DXMATRIX m;
-    D3DXMatrixRotationY(&m, degrees * degrees_to_radians);
-    return m;
-}
 D3DXMATRIX rotation_x_radians(float radians) {
     D3DXMATRIX m;
     D3DXMatrixRotationX(&m, radians);
@@ -70,7 +61,18 @@ D3DXMATRIX rotation_z(float degrees) {
 D3DXVECTOR3 to_d3d(const vector3& v) { return D3DXVECTOR3(v.x, v.y, v.z); }
 D3DXVECTOR4 to_d3d(const float color[4]) { return D3DXVECTOR4(color[0], color[1], color[2], color[3]); }
 
+// The floor heights under an object, in the order its shadows are drawn.
+std::array<float, 5> floor_heights(ActiveObject& object) {
+    return {
+        static_cast<float>(object.get_center_cell().height),      static_cast<float>(object.get_cell_left_front().height),
+        static_cast<float>(object.get_cell_right_front().height), static_cast<float>(object.get_cell_left_back().height),
+        static_cast<float>(object.get_cell_right_back().height),
+    };
+}
+
 }  // namespace
+
+bool GamePlayScene::draw_city_piece_by_piece_ = false;
 
 void GamePlayScene::draw(Direct3D9Mesh* mesh, const D3DXMATRIX& world, int matrix_line, int commit_line) {
     ID3DXEffect* effect = get_direct_3d()->get_effect();
@@ -116,40 +118,38 @@ bool GamePlayScene::render() {
     D3DXMatrixLookAtLH(&view_, &eye, &at, &up);
     D3DXMatrixPerspectiveFovLH(&projection_, camera.fov_ * degrees_to_radians, camera.aspect_, near_plane, far_plane);
 
-    // The sky and the ground lie behind everything: no depth test, no writes.
-    check(device->SetRenderState(D3DRS_ZENABLE, FALSE), 856);
-    check(device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), 857);
-    check(device->SetRenderState(D3DRS_FOGENABLE, FALSE), 858);
-    if (sky_box_) {
-        D3DXMATRIX world = scaling(world_scale, world_scale, world_scale) *
-                           translation(camera.position_.x, camera.position_.y, camera.position_.z);
-        last_world_view_projection_ = world * view_ * projection_;
-        check(effect->SetMatrix("WorldViewProjection", &last_world_view_projection_), 868);
-        check(effect->CommitChanges(), 869);
-        sky_box_->render();
+    const ViewFrustum frustum(view_ * projection_);
+    if (draw_city_piece_by_piece_) {
+        // The sky and the ground lie behind everything: no depth test, no writes.
+        check(device->SetRenderState(D3DRS_ZENABLE, FALSE), 856);
+        check(device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), 857);
+        draw_sky();
+        draw_ground();
+        check(device->SetRenderState(D3DRS_ZENABLE, TRUE), 891);
+        check(device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), 892);
+        draw_grid_objects();
+    } else {
+        draw_city_batched(frustum);
     }
-    check(device->SetRenderState(D3DRS_FOGENABLE, TRUE), 873);
-    if (ground_mesh_) {
-        draw(ground_mesh_, translation(stage_->get_width() * 0.5f, 0.0f, stage_->get_depth() * 0.5f), 886, 887);
-    }
-    check(device->SetRenderState(D3DRS_ZENABLE, TRUE), 891);
-    check(device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), 892);
-
-    draw_grid_objects();
     check(effect->SetVector("object_color", &white), 971);
 
     const vector3& goal = goal_->position_;
     draw(goal_mesh_, translation(goal.x, goal.y + model_lift, goal.z), 1005, 1006);
 
     check(device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), 1011);
-    D3DXMATRIX view_projection = view_ * projection_;
-    for (ActiveObject* object : get_active_object_set()) {
-        if (!object->is_dead()) render_shadow(object, view_projection);
+    if (draw_city_piece_by_piece_) {
+        D3DXMATRIX view_projection = view_ * projection_;
+        for (ActiveObject* object : get_active_object_set()) {
+            if (!object->is_dead()) render_shadow(object, view_projection);
+        }
+        render_shadow(player_, view_projection);
+    } else {
+        draw_object_shadows_batched(frustum);
+        render_shadow(player_, view_ * projection_);
     }
-    render_shadow(player_, view_projection);
     check(device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), 1028);
 
-    draw_held_items();
+    draw_held_items(frustum);
 
     check(device->SetRenderState(D3DRS_FOGENABLE, FALSE), 1129);
     check(effect->EndPass(), 1132);
@@ -171,26 +171,125 @@ bool GamePlayScene::render() {
     return true;
 }
 
+// The sky, without fog; fog is on again afterwards.
+void GamePlayScene::draw_sky() {
+    IDirect3DDevice9* device = get_direct_3d()->get_device();
+    ID3DXEffect* effect = get_direct_3d()->get_effect();
+    const vector3& eye = camera_->position_;
+    check(device->SetRenderState(D3DRS_FOGENABLE, FALSE), 858);
+    if (sky_box_) {
+        D3DXMATRIX world = scaling(world_scale, world_scale, world_scale) * translation(eye.x, eye.y, eye.z);
+        last_world_view_projection_ = world * view_ * projection_;
+        check(effect->SetMatrix("WorldViewProjection", &last_world_view_projection_), 868);
+        check(effect->CommitChanges(), 869);
+        sky_box_->render();
+    }
+    check(device->SetRenderState(D3DRS_FOGENABLE, TRUE), 873);
+}
+
+void GamePlayScene::draw_ground() {
+    if (ground_mesh_) {
+        draw(ground_mesh_, translation(stage_->get_width() * 0.5f, 0.0f, stage_->get_depth() * 0.5f), 886, 887);
+    }
+}
+
+void GamePlayScene::begin_city_technique(UINT pass) {
+    ID3DXEffect* effect = get_direct_3d()->get_effect();
+    check(effect->EndPass(), __LINE__);
+    check(effect->End(), __LINE__);
+    effect->SetTechnique(effect->GetTechniqueByName("technique_city"));
+    UINT passes = 0;
+    check(effect->Begin(&passes, 0), __LINE__);
+    check(effect->BeginPass(pass), __LINE__);
+}
+
+void GamePlayScene::end_city_technique() {
+    ID3DXEffect* effect = get_direct_3d()->get_effect();
+    check(effect->EndPass(), __LINE__);
+    check(effect->End(), __LINE__);
+    effect->SetTechnique(effect->GetTechniqueByName("technique_0"));
+    UINT passes = 0;
+    check(effect->Begin(&passes, 0), __LINE__);
+    check(effect->BeginPass(0), __LINE__);
+}
+
+void GamePlayScene::draw_city_batched(const ViewFrustum& frustum) {
+    IDirect3DDevice9* device = get_direct_3d()->get_device();
+    ID3DXEffect* effect = get_direct_3d()->get_effect();
+    if (!city_chunks_) city_chunks_ = std::make_unique<GridObjectChunks>(get_grid_object_set());
+    if (!city_batches_) city_batches_ = std::make_unique<GridObjectBatches>(get_direct_3d());
+    const vector3& eye = camera_->position_;
+    city_chunks_->update(player_->position_.x, player_->position_.z, grid_object_visible_length_,
+                         grid_object_lod_0_length_, frustum, D3DXVECTOR3(eye.x, eye.y, eye.z), visible_pieces_);
+    city_batches_->prepare(visible_pieces_, view_, projection_, frustum);
+
+    // The opaque city first, nearest first, writing depth.
+    begin_city_technique(0);
+    check(device->SetRenderState(D3DRS_FOGENABLE, TRUE), __LINE__);
+    city_batches_->draw_opaque();
+    // The ground and the sky on the far plane: only where the city left room,
+    // the ground over the sky as when both are drawn first.
+    check(effect->EndPass(), __LINE__);
+    check(effect->BeginPass(1), __LINE__);
+    check(device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), 857);
+    draw_sky();
+    draw_ground();
+    check(device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), 892);
+    // Then what is blended over all of it.
+    check(effect->EndPass(), __LINE__);
+    check(effect->BeginPass(2), __LINE__);
+    city_batches_->draw_blended();
+    end_city_technique();
+}
+
+void GamePlayScene::draw_object_shadows_batched(const ViewFrustum& frustum) {
+    if (!shadow_instances_) shadow_instances_ = std::make_unique<Direct3D9MeshInstances>(get_direct_3d());
+    Direct3D9MeshInstances& shadows = *shadow_instances_;
+    shadows.clear();
+    const D3DXMATRIX view_projection = view_ * projection_;
+    for (ActiveObject* object : get_active_object_set()) {
+        if (object->is_dead()) continue;
+        const D3DXMATRIX turn = rotation_y(object->direction_);
+        const vector3& position = object->position_;
+        for (float height : floor_heights(*object)) {
+            if (position.y < height) continue;
+            const D3DXMATRIX world = turn * translation(position.x, height + shadow_lift, position.z);
+            if (!frustum.intersects(shadow_mesh_->get_bounds().transformed(world))) continue;
+            shadows.add({world * view_projection, white});
+        }
+    }
+    if (shadows.size() == 0) return;
+    shadows.upload();
+    begin_city_technique(2);
+    for (DWORD subset = 0; subset < shadow_mesh_->get_material_count(); ++subset) {
+        shadows.draw(*shadow_mesh_, subset, 0, shadows.size());
+    }
+    end_city_technique();
+}
+
 void GamePlayScene::draw_grid_objects() {
     IDirect3DDevice9* device = get_direct_3d()->get_device();
     ID3DXEffect* effect = get_direct_3d()->get_effect();
     const float px = player_->position_.x;
     const float pz = player_->position_.z;
+    const D3DXVECTOR3 eye(camera_->position_.x, camera_->position_.y, camera_->position_.z);
 
+    // The set's order means nothing; the pieces are drawn farthest first, so
+    // that a piece in a cross-fade is blended over what lies behind it.
+    std::vector<std::pair<float, GridObject*>> drawn;
     for (GridObject* object : get_grid_object_set()) {
-        const float gx = static_cast<float>(object->get_x());
-        const float gz = static_cast<float>(object->get_z());
-        const GridObjectRange range(px, pz, gx, gz);
+        const GridObjectRange range(px, pz, static_cast<float>(object->get_x()), static_cast<float>(object->get_z()));
         object->update_visibility(range.within(grid_object_visible_length_));
         if (object->get_visibility() == 0.0f) continue;
-
-        D3DXMATRIX world = scaling(world_scale, world_scale, world_scale) *
-                           rotation_y(static_cast<float>(object->get_rotation())) *
-                           translation(gx, static_cast<float>(object->get_y()) + model_lift, gz);
-        last_world_view_projection_ = world * view_ * projection_;
-        check(effect->SetMatrix("WorldViewProjection", &last_world_view_projection_), 929);
-
         object->set_lod(range.within(grid_object_lod_0_length_) ? 0 : 1);
+        const BoundingBox bounds = grid_object_model_bounds(*object).transformed(grid_object_world(*object));
+        drawn.emplace_back(bounds.squared_distance(eye), object);
+    }
+    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    for (const auto& [distance, object] : drawn) {
+        last_world_view_projection_ = grid_object_world(*object) * view_ * projection_;
+        check(effect->SetMatrix("WorldViewProjection", &last_world_view_projection_), 929);
 
         float* color = object->get_color();
         if (object->get_lod() == object->get_last_lod()) {
@@ -221,13 +320,8 @@ void GamePlayScene::render_shadow(ActiveObject* object, const D3DXMATRIX& view_p
     ID3DXEffect* effect = get_direct_3d()->get_effect();
     const bool is_player = object == player_;
     const D3DXMATRIX turn = rotation_y(object->direction_);
-    const float heights[] = {
-        static_cast<float>(object->get_center_cell().height),   static_cast<float>(object->get_cell_left_front().height),
-        static_cast<float>(object->get_cell_right_front().height), static_cast<float>(object->get_cell_left_back().height),
-        static_cast<float>(object->get_cell_right_back().height),
-    };
     const vector3& position = object->position_;
-    for (float height : heights) {
+    for (float height : floor_heights(*object)) {
         if (position.y < height) continue;
         D3DXMATRIX world_view_projection = turn * translation(position.x, height + shadow_lift, position.z) * view_projection;
         check(effect->SetMatrix("WorldViewProjection", &world_view_projection), 1338);
@@ -254,7 +348,7 @@ void GamePlayScene::render_shadow(ActiveObject* object, const D3DXMATRIX& view_p
     }
 }
 
-void GamePlayScene::draw_held_items() {
+void GamePlayScene::draw_held_items(const ViewFrustum& frustum) {
     ID3DXEffect* effect = get_direct_3d()->get_effect();
     const Player& player = *player_;
     const vector3& position = player.position_;
@@ -275,7 +369,13 @@ void GamePlayScene::draw_held_items() {
     for (ActiveObject* object : get_active_object_set()) {
         if (object->is_dead() || !object->get_model()) continue;
         const vector3& p = object->position_;
-        draw(object->get_model(), rotation_y(object->direction_) * translation(p.x, p.y + model_lift, p.z), 1101, 1104);
+        const D3DXMATRIX world = rotation_y(object->direction_) * translation(p.x, p.y + model_lift, p.z);
+        if (!draw_city_piece_by_piece_ && !frustum.intersects(object->get_model()->get_bounds().transformed(world))) {
+            // Not in the picture: not drawn, but its matrix is still the last one computed.
+            last_world_view_projection_ = world * view_ * projection_;
+            continue;
+        }
+        draw(object->get_model(), world, 1101, 1104);
     }
     check(effect->SetVector("object_color", &white), 1109);
     check(effect->SetVector("add_color", &zero), 1110);

@@ -6,6 +6,7 @@
 
 #include "app/GameMain.h"
 #include "app/Scene.h"
+#include "scenes/GamePlayScene.h"
 
 namespace autoplay {
 
@@ -93,6 +94,9 @@ void Driver::run_commands() {
                 scene->next_scene_ = "game_play";
                 break;
             }
+            case Command::Kind::city_drawing:
+                pinwheel::GamePlayScene::draw_city_piece_by_piece_ = command.down;
+                break;
             case Command::Kind::quit:
                 finish();
                 return;

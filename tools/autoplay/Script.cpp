@@ -94,6 +94,11 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
     } else if (verb == "play") {
         command.kind = Command::Kind::play;
         words >> command.text;  // no name: the random city
+    } else if (verb == "city-drawing") {
+        command.kind = Command::Kind::city_drawing;
+        std::string how = read_word(words, line, "pieces or batches");
+        if (how != "pieces" && how != "batches") bad_line(line, "expected pieces or batches, not \"" + how + "\"");
+        command.down = how == "pieces";
     } else if (verb == "quit") {
         command.kind = Command::Kind::quit;
     } else {

@@ -130,6 +130,7 @@ private:
     D3DPOOL pool_;
     std::vector<std::uint8_t> lock_bytes_;
     UINT locked_level_ = 0;
+    bool locked_read_only_ = false;
 };
 
 // Vertex and index buffers keep a copy in memory: Lock hands it out, Unlock

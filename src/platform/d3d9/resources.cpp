@@ -220,6 +220,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
     // A8R8G8B8 in memory is B, G, R, A.
     glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_BYTE, lock_bytes_.data());
     locked_level_ = level;
+    locked_read_only_ = (flags & D3DLOCK_READONLY) != 0;
     locked->Pitch = static_cast<INT>(width * 4);
     locked->pBits = lock_bytes_.data();
     return D3D_OK;
@@ -227,11 +228,13 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
 
 HRESULT Texture::UnlockRect(UINT level) {
     if (lock_bytes_.empty() || level != locked_level_) return D3DERR_INVALIDCALL;
-    device_->make_current();
-    device_->bind_texture_0(id_);
-    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, level_width(level), level_height(level), GL_BGRA, GL_UNSIGNED_BYTE,
-                    lock_bytes_.data());
-    lock_bytes_.clear();
+    if (!locked_read_only_) {
+        device_->make_current();
+        device_->bind_texture_0(id_);
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, level_width(level), level_height(level), GL_BGRA,
+                        GL_UNSIGNED_BYTE, lock_bytes_.data());
+    }
+    std::vector<std::uint8_t>().swap(lock_bytes_);  // the copy's memory goes back too
     return D3D_OK;
 }
 

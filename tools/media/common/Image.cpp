@@ -120,6 +120,31 @@ void Image::draw_image(const Image& source, int x, int y) {
         }
 }
 
+void Image::fill_unused() {
+    // A breadth-first spread from every pixel with some cover.
+    std::vector<size_t> frontier;
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        if (pixels_[i].a > 0) frontier.push_back(i);
+    }
+    if (frontier.empty()) return;
+    std::vector<bool> done(pixels_.size());
+    for (size_t i : frontier) done[i] = true;
+    for (size_t next = 0; next < frontier.size(); ++next) {
+        const size_t i = frontier[next];
+        const int x = static_cast<int>(i % width_), y = static_cast<int>(i / width_);
+        const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& [nx, ny] : neighbours) {
+            if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
+            const size_t n = static_cast<size_t>(ny) * width_ + nx;
+            if (done[n]) continue;
+            done[n] = true;
+            pixels_[n] = pixels_[i];
+            pixels_[n].a = 1;
+            frontier.push_back(n);
+        }
+    }
+}
+
 Image Image::blurred(int radius) const {
     Image pass(width_, height_), out(width_, height_);
     const float n = 2.0f * radius + 1;

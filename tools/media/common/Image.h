@@ -57,6 +57,12 @@ public:
     // Copies `source` with its top-left corner at (x, y), blending by alpha.
     void draw_image(const Image& source, int x, int y);
     Image blurred(int radius) const;  // box blur, two passes
+    // Gives every fully see-through pixel the colour of the nearest pixel
+    // that is not, made opaque: the unused parts of a picture whose parts are
+    // cut out by texture coordinates, so that filtering at a part's edge (at
+    // any mipmap level) never mixes in see-through pixels and the picture
+    // counts as opaque.
+    void fill_unused();
 
     // PNG or JPEG bytes.
     std::string png() const;

@@ -66,6 +66,7 @@ void make_far_building(const ModelFolder& out, const std::string& name, int heig
     image.fill_rect(64, 128, 96, 256, scaled(rgb(wall), 0.85f * 0.93f));  // hut, lit
     image.fill_rect(64, 256, 96, 384, scaled(rgb(wall), 0.85f * 0.72f));  // hut, shaded
     image.fill_rect(96, 0, 128, 128, rgb(0xD9D4CC));                     // pavement
+    image.fill_unused();
     out.picture(name + "-far.png", image);
 
     MeshBuilder m(false);
@@ -93,6 +94,7 @@ void make_far_house(const ModelFolder& out, const std::string& name, bool ridge_
         image.fill_rect(left + 9, 4, left + 13, 10, scaled(rgb(0x9FD3F0), light));
         image.fill_rect(0, 16.0f + 16 * k, 16, 32.0f + 16 * k, scaled(rgb(roof), k ? 0.78f : 1.0f));
     }
+    image.fill_unused();
     out.picture(name + "-far.png", image);
 
     MeshBuilder m(false);

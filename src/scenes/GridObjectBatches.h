@@ -1,0 +1,75 @@
+#pragma once
+
+// The city pieces a frame sees, drawn in few draws: every subset of a mesh
+// once for all the pieces that show it (instances, see Direct3D9MeshInstances
+// and the effect's technique_city). Opaque subsets come first, nearest first
+// and unblended, so that the depth test rejects what they hide before it is
+// shaded; then what must be blended as the piece-by-piece drawing blends it:
+// pieces in a cross-fade between their two levels of detail, and subsets that
+// can be seen through.
+
+#include <vector>
+
+#include "graphics/Direct3D9MeshInstances.h"
+#include "scenes/GridObjectChunks.h"
+
+class Direct3D9;
+class Direct3D9Mesh;
+class ViewFrustum;
+
+namespace pinwheel {
+
+class GridObjectBatches {
+public:
+    explicit GridObjectBatches(Direct3D9* direct_3d);
+
+    // Sorts the frame's pieces into draws and sends their instance data to the device.
+    void prepare(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view, const D3DXMATRIX& projection,
+                 const ViewFrustum& frustum);
+    // With technique_city's pass 0 begun: the opaque subsets, depth written.
+    void draw_opaque();
+    // With technique_city's pass 2 begun: the cross-fades and the see-through
+    // subsets; depth writes are on again afterwards.
+    void draw_blended();
+
+private:
+    // One subset of one piece to draw.
+    struct Entry {
+        Direct3D9Mesh* mesh;
+        DWORD subset;
+        float distance;
+        UINT piece;   // in pieces_
+        float alpha;  // of the piece's colour
+    };
+    struct Draw {
+        Direct3D9Mesh* mesh;
+        DWORD subset;
+        UINT first;
+        UINT count;
+        bool depth_write;
+    };
+    struct PieceData {
+        D3DXMATRIX world_view_projection;
+        D3DXVECTOR4 color;  // its alpha is the entry's
+    };
+
+    // Adds an entry for every subset of the mesh (none without a mesh).
+    void add_subsets(Direct3D9Mesh* mesh, float distance, UINT piece, float alpha, std::vector<Entry>& entries,
+                     std::vector<Entry>* see_through);
+    // Turns entries into one draw a subset, each draw's instances ordered
+    // by distance, the draws by their first instance's distance.
+    void add_draws(std::vector<Entry>& entries, bool nearest_first, bool depth_write, std::vector<Draw>& draws);
+    // The cross-fading pieces, farthest first, in layers whose pieces do not
+    // overlap in the picture: within a layer all old levels, then all new ones.
+    void add_cross_fades(const std::vector<VisiblePiece>& pieces, const ViewFrustum& frustum);
+    void draw(const std::vector<Draw>& draws);
+
+    Direct3D9* direct_3d_;
+    Direct3D9MeshInstances instances_;
+    std::vector<PieceData> pieces_;
+    std::vector<UINT> fading_;  // indices into the frame's pieces
+    std::vector<Entry> opaque_entries_, see_through_entries_, scratch_entries_;
+    std::vector<Draw> opaque_draws_, blended_draws_;
+};
+
+}  // namespace pinwheel
