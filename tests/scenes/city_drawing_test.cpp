@@ -33,8 +33,10 @@ const DrawingCase cases[] = {
      "move 320 0\nframes 60\nshot shots/right.png\n"  // a quarter turn
      "move 0 100\nframes 40\nshot shots/down.png\n"
      "key W down\nframes 40\nkey W up\nframes 10\nshot shots/walked.png\n"
-     "wheel 1\nframes 1\nclick left\nframes 30\nwheel 1\nframes 40\nshot shots/scope.png\n",  // zoomed in
-     {"fade", "start", "right", "down", "walked", "scope"}},
+     "wheel 1\nframes 1\nclick left\nframes 30\nwheel 1\nframes 40\nshot shots/scope.png\n"  // zoomed in
+     // To full screen and back: the device is reset and the instance buffers are made again.
+     "key F5 down\nframes 1\nkey F5 up\nframes 3\nkey F5 down\nframes 1\nkey F5 up\nframes 3\nshot shots/reset.png\n",
+     {"fade", "start", "right", "down", "walked", "scope", "reset"}},
     {"MainStage", "2-4", false, "frames 110\nshot shots/start.png\nmove -320 0\nframes 60\nshot shots/left.png\n",
      {"start", "left"}},
     {"LensStage", "fish-eye", true, "frames 110\nshot shots/start.png\nmove 640 0\nframes 60\nshot shots/back.png\n",
