@@ -44,6 +44,11 @@ std::string attribute_name(GLuint slot);
 // Components, GL type and normalisation of a declaration type; false if unknown.
 bool attribute_format(BYTE type, GLint& size, GLenum& gl_type, GLboolean& normalized, UINT& bytes);
 UINT declaration_stride(const std::vector<D3DVERTEXELEMENT9>& elements, WORD stream);
+// Points the attributes of one stream's elements at a buffer, with the
+// stream's offset and stride, in the bound vertex array; the first time also
+// enables them with their divisor (0 for vertex data).
+void point_attributes(const std::vector<D3DVERTEXELEMENT9>& elements, WORD stream, GLuint buffer, UINT offset,
+                      UINT stride, GLuint divisor, bool first_time);
 
 // Formats: colour formats for textures and back buffers, depth formats, and
 // the depth formats a depth buffer can really be made in.
@@ -219,7 +224,6 @@ private:
         GLuint vertex_array = 0;
         std::array<UINT, 4> offsets{};  // where the attributes point now
     };
-    void point_stream(const StreamBinding& stream, WORD index);
 
     Device* device_;
     std::vector<D3DVERTEXELEMENT9> elements_;

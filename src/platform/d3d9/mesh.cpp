@@ -176,19 +176,8 @@ private:
         }
         glGenVertexArrays(1, &vertex_array_);
         device_->bind_vertex_array(vertex_array_);
-        glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_->id());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_->id());
-        for (const auto& element : declaration_) {
-            int slot = attribute_slot(element.Usage, element.UsageIndex);
-            GLint size;
-            GLenum type;
-            GLboolean normalized;
-            UINT bytes;
-            if (slot < 0 || !attribute_format(element.Type, size, type, normalized, bytes)) continue;
-            glEnableVertexAttribArray(slot);
-            glVertexAttribPointer(slot, size, type, normalized, stride_,
-                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(element.Offset)));
-        }
+        point_attributes(declaration_, 0, vertex_buffer_->id(), 0, stride_, 0, true);
     }
 
     Device* device_;

@@ -67,6 +67,27 @@ bool attribute_format(BYTE type, GLint& size, GLenum& gl_type, GLboolean& normal
     }
 }
 
+void point_attributes(const std::vector<D3DVERTEXELEMENT9>& elements, WORD stream, GLuint buffer, UINT offset,
+                      UINT stride, GLuint divisor, bool first_time) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (const auto& element : elements) {
+        int slot = attribute_slot(element.Usage, element.UsageIndex);
+        GLint size;
+        GLenum type;
+        GLboolean normalized;
+        UINT bytes;
+        if (element.Stream != stream || slot < 0 || !attribute_format(element.Type, size, type, normalized, bytes)) {
+            continue;
+        }
+        if (first_time) {
+            glEnableVertexAttribArray(slot);
+            glVertexAttribDivisor(slot, divisor);
+        }
+        glVertexAttribPointer(slot, size, type, normalized, stride,
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset + element.Offset)));
+    }
+}
+
 UINT declaration_stride(const std::vector<D3DVERTEXELEMENT9>& elements, WORD stream) {
     UINT stride = 0;
     for (const auto& element : elements) {
@@ -328,22 +349,6 @@ GLuint stream_divisor(const StreamBinding& stream) {
     return stream.frequency & ~(D3DSTREAMSOURCE_INSTANCEDATA | D3DSTREAMSOURCE_INDEXEDDATA);
 }
 
-void VertexDeclaration::point_stream(const StreamBinding& stream, WORD index) {
-    glBindBuffer(GL_ARRAY_BUFFER, stream.buffer->id());
-    for (const auto& element : elements_) {
-        int slot = attribute_slot(element.Usage, element.UsageIndex);
-        GLint size;
-        GLenum type;
-        GLboolean normalized;
-        UINT bytes;
-        if (element.Stream != index || slot < 0 || !attribute_format(element.Type, size, type, normalized, bytes)) {
-            continue;
-        }
-        glVertexAttribPointer(slot, size, type, normalized, stream.stride,
-                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.offset + element.Offset)));
-    }
-}
-
 void VertexDeclaration::bind(const StreamBindings& streams, IndexBuffer* indices) {
     Key key;
     for (size_t i = 0; i < streams.size(); ++i) {
@@ -356,9 +361,10 @@ void VertexDeclaration::bind(const StreamBindings& streams, IndexBuffer* indices
         if (!(entry.key == key)) continue;
         device_->bind_vertex_array(entry.vertex_array);
         for (WORD i = 0; i < streams.size(); ++i) {
-            if (!streams[i].buffer || entry.offsets[i] == streams[i].offset) continue;
-            point_stream(streams[i], i);
-            entry.offsets[i] = streams[i].offset;
+            const StreamBinding& stream = streams[i];
+            if (!stream.buffer || entry.offsets[i] == stream.offset) continue;
+            point_attributes(elements_, i, stream.buffer->id(), stream.offset, stream.stride, key.divisors[i], false);
+            entry.offsets[i] = stream.offset;
         }
         return;
     }
@@ -366,23 +372,11 @@ void VertexDeclaration::bind(const StreamBindings& streams, IndexBuffer* indices
     entry.key = key;
     glGenVertexArrays(1, &entry.vertex_array);
     device_->bind_vertex_array(entry.vertex_array);
-    for (const auto& element : elements_) {
-        int slot = attribute_slot(element.Usage, element.UsageIndex);
-        GLint size;
-        GLenum type;
-        GLboolean normalized;
-        UINT bytes;
-        if (slot < 0 || element.Stream >= streams.size() || !streams[element.Stream].buffer ||
-            !attribute_format(element.Type, size, type, normalized, bytes)) {
-            continue;
-        }
-        glEnableVertexAttribArray(slot);
-        glVertexAttribDivisor(slot, key.divisors[element.Stream]);
-    }
     for (WORD i = 0; i < streams.size(); ++i) {
-        if (!streams[i].buffer) continue;
-        point_stream(streams[i], i);
-        entry.offsets[i] = streams[i].offset;
+        const StreamBinding& stream = streams[i];
+        if (!stream.buffer) continue;
+        point_attributes(elements_, i, stream.buffer->id(), stream.offset, stream.stride, key.divisors[i], true);
+        entry.offsets[i] = stream.offset;
     }
     if (indices) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->id());
     arrays_.push_back(entry);
