@@ -8,7 +8,9 @@
 //
 // Needs a display and the generated media; for the software renderer's
 // figures run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 (README, "Frame
-// time"). PINWHEEL_BENCH_MEDIA names another media folder to play on.
+// time"). PINWHEEL_BENCH_MEDIA names another media folder to play on and
+// PINWHEEL_BENCH_AUTOPLAY another harness to play with (one that knows the
+// script line "measure"), for comparing with another build of the game.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +34,11 @@ constexpr int measured_frames = 200;
 fs::path media_folder() {
     if (const char* other = std::getenv("PINWHEEL_BENCH_MEDIA")) return other;
     return fs::path(PINWHEEL_SOURCE_DIR) / "media";
+}
+
+std::string harness() {
+    if (const char* other = std::getenv("PINWHEEL_BENCH_AUTOPLAY")) return other;
+    return PINWHEEL_AUTOPLAY;
 }
 
 struct FrameCost {
@@ -59,7 +66,7 @@ public:
     bool play(const std::string& stage, FrameCost& cost) const {
         std::ofstream(path_ / "bench.script") << "play " << stage << "\nframes " << warm_up_frames << "\nmeasure "
                                               << measured_frames << "\nquit\n";
-        std::string command = "cd '" + path_.string() + "' && '" PINWHEEL_AUTOPLAY "' bench.script > run.log 2>&1";
+        std::string command = "cd '" + path_.string() + "' && '" + harness() + "' bench.script > run.log 2>&1";
         if (std::system(command.c_str()) != 0) return false;
         std::ifstream log(path_ / "run.log");
         std::stringstream text;

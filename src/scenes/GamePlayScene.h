@@ -86,8 +86,10 @@ private:
     void draw_shadows();
     // The shadows of the items and the enemies in one draw (they all have the same colours).
     void draw_object_shadows_batched(const ViewFrustum& frustum);
-    // The enemies and items outside the frustum are not drawn (unless the city is drawn piece by piece).
-    void draw_held_items(const ViewFrustum& frustum);
+    // Enemies and items outside the frustum, when there is one, are not drawn.
+    void draw_held_items(const ViewFrustum* frustum);
+    // Whether the effect offers technique_city; said once on standard error when not.
+    bool has_city_technique();
     // technique_0's pass 0 stays open for the 3-D scene; around the
     // instanced drawing the effect leaves it for technique_city's `pass` and comes back.
     void begin_city_technique(UINT pass);
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<GridObjectBatches> city_batches_;
     std::unique_ptr<Direct3D9MeshInstances> shadow_instances_;
     std::vector<VisiblePiece> visible_pieces_;
+    enum { unknown, present, missing } city_technique_ = unknown;
     D3DXMATRIX view_;
     D3DXMATRIX projection_;
     // The last model matrix the frame computed, which the lens pass reuses.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,8 @@ bool GamePlayScene::render() {
     ID3DXEffect* effect = direct_3d->get_effect();
     const Camera& camera = *camera_;
 
+    // Asked before the effect begins the frame.
+    const bool piece_by_piece = draw_city_piece_by_piece_ || !has_city_technique();
     check(device->BeginScene(), 811);
 
     IDirect3DSurface9* screen_target = nullptr;
@@ -119,7 +122,7 @@ bool GamePlayScene::render() {
     D3DXMatrixPerspectiveFovLH(&projection_, camera.fov_ * degrees_to_radians, camera.aspect_, near_plane, far_plane);
 
     const ViewFrustum frustum(view_ * projection_);
-    if (draw_city_piece_by_piece_) {
+    if (piece_by_piece) {
         // The sky and the ground lie behind everything: no depth test, no writes.
         check(device->SetRenderState(D3DRS_ZENABLE, FALSE), 856);
         check(device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), 857);
@@ -137,7 +140,7 @@ bool GamePlayScene::render() {
     draw(goal_mesh_, translation(goal.x, goal.y + model_lift, goal.z), 1005, 1006);
 
     check(device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), 1011);
-    if (draw_city_piece_by_piece_) {
+    if (piece_by_piece) {
         D3DXMATRIX view_projection = view_ * projection_;
         for (ActiveObject* object : get_active_object_set()) {
             if (!object->is_dead()) render_shadow(object, view_projection);
@@ -149,7 +152,7 @@ bool GamePlayScene::render() {
     }
     check(device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), 1028);
 
-    draw_held_items(frustum);
+    draw_held_items(piece_by_piece ? nullptr : &frustum);
 
     check(device->SetRenderState(D3DRS_FOGENABLE, FALSE), 1129);
     check(effect->EndPass(), 1132);
@@ -191,6 +194,26 @@ void GamePlayScene::draw_ground() {
     if (ground_mesh_) {
         draw(ground_mesh_, translation(stage_->get_width() * 0.5f, 0.0f, stage_->get_depth() * 0.5f), 886, 887);
     }
+}
+
+bool GamePlayScene::has_city_technique() {
+    if (city_technique_ == unknown) {
+        // An effect file written for piece-by-piece drawing alone still plays.
+        ID3DXEffect* effect = get_direct_3d()->get_effect();
+        D3DXHANDLE technique = effect->GetTechniqueByName("technique_city");
+        UINT passes = 0;
+        if (technique && SUCCEEDED(effect->SetTechnique(technique)) && SUCCEEDED(effect->Begin(&passes, 0))) {
+            effect->End();
+        }
+        effect->SetTechnique(effect->GetTechniqueByName("technique_0"));
+        city_technique_ = passes >= 3 ? present : missing;
+        if (city_technique_ == missing) {
+            std::fprintf(stderr,
+                         "pinwheel: the effect file has no technique technique_city of three passes; "
+                         "the city is drawn piece by piece\n");
+        }
+    }
+    return city_technique_ == present;
 }
 
 void GamePlayScene::begin_city_technique(UINT pass) {
@@ -348,7 +371,7 @@ void GamePlayScene::render_shadow(ActiveObject* object, const D3DXMATRIX& view_p
     }
 }
 
-void GamePlayScene::draw_held_items(const ViewFrustum& frustum) {
+void GamePlayScene::draw_held_items(const ViewFrustum* frustum) {
     ID3DXEffect* effect = get_direct_3d()->get_effect();
     const Player& player = *player_;
     const vector3& position = player.position_;
@@ -370,7 +393,7 @@ void GamePlayScene::draw_held_items(const ViewFrustum& frustum) {
         if (object->is_dead() || !object->get_model()) continue;
         const vector3& p = object->position_;
         const D3DXMATRIX world = rotation_y(object->direction_) * translation(p.x, p.y + model_lift, p.z);
-        if (!draw_city_piece_by_piece_ && !frustum.intersects(object->get_model()->get_bounds().transformed(world))) {
+        if (frustum && !frustum->intersects(object->get_model()->get_bounds().transformed(world))) {
             // Not in the picture: not drawn, but its matrix is still the last one computed.
             last_world_view_projection_ = world * view_ * projection_;
             continue;

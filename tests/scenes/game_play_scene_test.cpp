@@ -89,6 +89,18 @@ TEST_F(GamePlayScene, SkyAboveGroundBelowAndABuildingOnTheLeft) {
     EXPECT_EQ(right, 0);
 }
 
+TEST_F(GamePlayScene, AnEffectWithoutTheCityTechniqueDrawsTheCityPieceByPiece) {
+    // The effect file as far as technique_0 goes: what drawing piece by piece needs.
+    std::string effect = test_support::read_file(folder_ / "media/shader/pinwheel.fx");
+    effect = effect.substr(0, effect.find("[technique technique_city]"));
+    folder_.write("media/shader/pinwheel.fx", effect);
+    auto result = play("player 50 0 50\nobject block 40 0 80 0\n", "shot level.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("the city is drawn piece by piece"), std::string::npos) << result.output;
+    Picture picture = shot("level.png");
+    EXPECT_GT(picture.count(stage_media::block, 0, 0, 320, 480, 40), 1000);
+}
+
 namespace {
 
 // Which warning colour a shadow pixel shows, after the effect's brightness.
