@@ -94,8 +94,6 @@ void Direct3D9Mesh::describe_for_instances() {
                                             vertex_stride_, &bounds_.min, &bounds_.max);
     mesh_->UnlockVertexBuffer();
     bounds_.empty = FAILED(result);
-    check(mesh_->GetVertexBuffer(&vertex_buffer_), __LINE__);
-    check(mesh_->GetIndexBuffer(&index_buffer_), __LINE__);
     DWORD ranges = 0;
     check(mesh_->GetAttributeTable(nullptr, &ranges), __LINE__);
     subset_ranges_.resize(ranges);
@@ -176,6 +174,10 @@ void Direct3D9Mesh::render_subset_instances(DWORD subset, UINT instance_count) {
     auto check = [](HRESULT result, int line) {
         if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", line, result);
     };
+    if (!vertex_buffer_) {
+        check(mesh_->GetVertexBuffer(&vertex_buffer_), __LINE__);
+        check(mesh_->GetIndexBuffer(&index_buffer_), __LINE__);
+    }
     check(device->SetMaterial(&materials_[subset]), 112);
     check(device->SetTexture(0, textures_[subset]), 113);
     check(device->SetStreamSource(0, vertex_buffer_, 0, vertex_stride_), __LINE__);

@@ -53,7 +53,8 @@ protected:
     IDirect3DTexture9** textures_ = nullptr;
 
 private:
-    // Keeps what drawing instances needs: the buffers, the subsets' ranges, the bounds.
+    // Keeps what drawing instances needs: the subsets' ranges and the bounds
+    // (the buffers are asked for at the first instanced draw).
     void describe_for_instances();
     void release_buffers();
 

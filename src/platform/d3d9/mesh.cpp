@@ -20,14 +20,11 @@ class Mesh final : public RefCounted<ID3DXMesh> {
 public:
     Mesh(Device* device, std::vector<D3DVERTEXELEMENT9> declaration, std::vector<std::uint8_t> vertices,
          std::vector<std::uint32_t> indices, std::vector<D3DXATTRIBUTERANGE> attributes)
-        : device_(device), declaration_(std::move(declaration)), attributes_(std::move(attributes)) {
+        : device_(device), declaration_(std::move(declaration)), attributes_(std::move(attributes)),
+          vertices_(std::move(vertices)), indices_(indices.size() * 4) {
         stride_ = declaration_stride(declaration_, 0);
         face_count_ = static_cast<DWORD>(indices.size() / 3);
-        std::vector<std::uint8_t> index_bytes(indices.size() * 4);
-        std::memcpy(index_bytes.data(), indices.data(), index_bytes.size());
-        device_->make_current();
-        vertex_buffer_ = new VertexBuffer(device_, std::move(vertices));
-        index_buffer_ = new IndexBuffer(device_, std::move(index_bytes), D3DFMT_INDEX32);
+        std::memcpy(indices_.data(), indices.data(), indices_.size());
     }
 
     ~Mesh() override {
@@ -36,8 +33,8 @@ public:
             device_->forget_vertex_array(vertex_array_);
             glDeleteVertexArrays(1, &vertex_array_);
         }
-        vertex_buffer_->Release();
-        index_buffer_->Release();
+        if (vertex_buffer_) vertex_buffer_->Release();
+        if (index_buffer_) index_buffer_->Release();
     }
 
     HRESULT DrawSubset(DWORD attribute_id) override {
@@ -56,7 +53,7 @@ public:
 
     DWORD GetNumFaces() override { return face_count_; }
     DWORD GetNumVertices() override {
-        return stride_ ? static_cast<DWORD>(vertex_buffer_->bytes().size() / stride_) : 0;
+        return stride_ ? static_cast<DWORD>(vertex_bytes().size() / stride_) : 0;
     }
     DWORD GetNumBytesPerVertex() override { return stride_; }
     DWORD GetOptions() override { return D3DXMESH_32BIT | D3DXMESH_MANAGED; }
@@ -77,6 +74,7 @@ public:
 
     HRESULT GetVertexBuffer(IDirect3DVertexBuffer9** buffer) override {
         if (!buffer) return D3DERR_INVALIDCALL;
+        make_buffers();
         vertex_buffer_->AddRef();
         *buffer = vertex_buffer_;
         return D3D_OK;
@@ -84,13 +82,19 @@ public:
 
     HRESULT GetIndexBuffer(IDirect3DIndexBuffer9** buffer) override {
         if (!buffer) return D3DERR_INVALIDCALL;
+        make_buffers();
         index_buffer_->AddRef();
         *buffer = index_buffer_;
         return D3D_OK;
     }
 
-    HRESULT LockVertexBuffer(DWORD flags, void** data) override { return vertex_buffer_->Lock(0, 0, data, flags); }
-    HRESULT UnlockVertexBuffer() override { return vertex_buffer_->Unlock(); }
+    HRESULT LockVertexBuffer(DWORD flags, void** data) override {
+        if (vertex_buffer_) return vertex_buffer_->Lock(0, 0, data, flags);
+        if (!data) return D3DERR_INVALIDCALL;
+        *data = vertices_.data();
+        return D3D_OK;
+    }
+    HRESULT UnlockVertexBuffer() override { return vertex_buffer_ ? vertex_buffer_->Unlock() : D3D_OK; }
 
     // Faces are sorted by subset when the mesh is made and vertices are
     // not shared between subsets, so there is nothing left to reorder.
@@ -123,7 +127,7 @@ public:
         UINT target_stride = declaration_stride(target, 0);
         if (target_stride == 0) return D3DERR_INVALIDCALL;
         size_t count = GetNumVertices();
-        const std::uint8_t* vertices = vertex_buffer_->bytes().data();
+        const std::uint8_t* vertices = vertex_bytes().data();
         std::vector<std::uint8_t> converted(count * target_stride, 0);
         for (const auto& to : target) {
             auto from = std::find_if(declaration_.begin(), declaration_.end(), [&](const D3DVERTEXELEMENT9& e) {
@@ -136,7 +140,7 @@ public:
             }
         }
         std::vector<std::uint32_t> indices(face_count_ * 3);
-        std::memcpy(indices.data(), index_buffer_->bytes().data(), indices.size() * 4);
+        std::memcpy(indices.data(), index_bytes().data(), indices.size() * 4);
         *clone = new Mesh(static_cast<Device*>(device), std::move(target), std::move(converted), std::move(indices),
                           attributes_);
         return D3D_OK;
@@ -168,12 +172,25 @@ private:
         std::memcpy(at, values, components(type) * sizeof(float));
     }
 
+    // The device buffers are made when the mesh is first drawn or asked for
+    // them (a mesh that is only converted never gets any); the memory copies
+    // move into them.
+    void make_buffers() {
+        if (vertex_buffer_) return;
+        device_->make_current();
+        vertex_buffer_ = new VertexBuffer(device_, std::move(vertices_));
+        index_buffer_ = new IndexBuffer(device_, std::move(indices_), D3DFMT_INDEX32);
+    }
+    const std::vector<std::uint8_t>& vertex_bytes() const { return vertex_buffer_ ? vertex_buffer_->bytes() : vertices_; }
+    const std::vector<std::uint8_t>& index_bytes() const { return index_buffer_ ? index_buffer_->bytes() : indices_; }
+
     // The mesh's own vertex array over its two buffers, made at the first draw.
     void bind_vertex_array() {
         if (vertex_array_) {
             device_->bind_vertex_array(vertex_array_);
             return;
         }
+        make_buffers();
         glGenVertexArrays(1, &vertex_array_);
         device_->bind_vertex_array(vertex_array_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_->id());
@@ -185,6 +202,8 @@ private:
     std::vector<D3DXATTRIBUTERANGE> attributes_;
     UINT stride_ = 0;
     DWORD face_count_ = 0;
+    std::vector<std::uint8_t> vertices_;  // until the buffers are made
+    std::vector<std::uint8_t> indices_;   // 32-bit, likewise
     VertexBuffer* vertex_buffer_ = nullptr;
     IndexBuffer* index_buffer_ = nullptr;
     GLuint vertex_array_ = 0;
