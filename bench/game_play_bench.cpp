@@ -4,7 +4,8 @@
 // while (so that the start's fades are over), then measures 200 frames; the
 // iteration time is the wall time of a frame, and the counters are the CPU
 // time of a frame (all threads of the process, the software renderer's
-// included), draw calls and triangles a frame, and the run's peak memory.
+// included, and the game's own thread alone), draw calls and triangles a
+// frame, and the run's peak memory.
 //
 // Needs a display and the generated media; for the software renderer's
 // figures run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 (README, "Frame
@@ -42,7 +43,7 @@ std::string harness() {
 }
 
 struct FrameCost {
-    double wall_ms = 0, cpu_ms = 0, draws = 0, triangles = 0, peak_mb = 0;
+    double wall_ms = 0, cpu_ms = 0, main_thread_cpu_ms = 0, draws = 0, triangles = 0, peak_mb = 0;
 };
 
 // A game folder on the media with 640 × 480, no sound, and the stage select on
@@ -73,10 +74,11 @@ public:
         text << log.rdbuf();
         std::smatch found;
         const std::string output = text.str();
-        const std::regex report(R"(a frame: wall ([0-9.]+) ms, cpu ([0-9.]+) ms, draws ([0-9.]+), )"
-                                R"(triangles ([0-9]+); peak memory ([0-9.]+) MB)");
+        const std::regex report(R"(a frame: wall ([0-9.]+) ms, cpu ([0-9.]+) ms \(main thread ([0-9.]+) ms\), )"
+                                R"(draws ([0-9.]+), triangles ([0-9]+); peak memory ([0-9.]+) MB)");
         if (!std::regex_search(output, found, report)) return false;
-        cost = {std::stod(found[1]), std::stod(found[2]), std::stod(found[3]), std::stod(found[4]), std::stod(found[5])};
+        cost = {std::stod(found[1]), std::stod(found[2]), std::stod(found[3]),
+                std::stod(found[4]), std::stod(found[5]), std::stod(found[6])};
         return true;
     }
 
@@ -99,6 +101,7 @@ void GamePlayFrame(benchmark::State& state, const std::string& stage, bool exten
         }
         state.SetIterationTime(cost.wall_ms / 1000.0);
         state.counters["cpu_ms"] = cost.cpu_ms;
+        state.counters["main_cpu_ms"] = cost.main_thread_cpu_ms;
         state.counters["draws"] = cost.draws;
         state.counters["triangles"] = cost.triangles;
         state.counters["peak_MB"] = cost.peak_mb;

@@ -84,13 +84,14 @@ TEST_F(GameRun, AMeasurementReportsTheFramesItRan) {
     ASSERT_EQ(result.exit_code, 0) << result.output;
     std::smatch report;
     ASSERT_TRUE(std::regex_search(result.output, report,
-                                  std::regex(R"(measure: 3 frames; a frame: wall ([0-9.]+) ms, cpu ([0-9.]+) ms, )"
-                                             R"(draws ([0-9.]+), triangles ([0-9]+); peak memory ([0-9.]+) MB)")))
+                                  std::regex(R"(measure: 3 frames; a frame: wall ([0-9.]+) ms, cpu ([0-9.]+) ms )"
+                                             R"(\(main thread ([0-9.]+) ms\), draws ([0-9.]+), triangles ([0-9]+); )"
+                                             R"(peak memory ([0-9.]+) MB)")))
         << result.output;
     // The title draws its pictures every frame; a process of the game holds some memory.
-    EXPECT_GT(std::stod(report[3]), 0.0);
     EXPECT_GT(std::stod(report[4]), 0.0);
-    EXPECT_GT(std::stod(report[5]), 1.0);
+    EXPECT_GT(std::stod(report[5]), 0.0);
+    EXPECT_GT(std::stod(report[6]), 1.0);
 }
 
 TEST_F(GameRun, ABadScriptIsRefusedBeforeTheGameStarts) {
