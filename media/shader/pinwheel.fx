@@ -172,7 +172,10 @@ void main() {
 [technique technique_city]
 
 [pass 0 states]
+// The game leaves out pieces that these faces hide, reckoning with back
+// faces culled as here.
 ALPHABLENDENABLE FALSE
+CULLMODE CCW
 
 [pass 0 vertex]
 // Instances of a city piece's subset: each brings the rows of its

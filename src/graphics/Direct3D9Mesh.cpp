@@ -2,7 +2,11 @@
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/Exception.h"
@@ -98,6 +102,114 @@ void Direct3D9Mesh::describe_for_instances() {
     check(mesh_->GetAttributeTable(nullptr, &ranges), __LINE__);
     subset_ranges_.resize(ranges);
     check(mesh_->GetAttributeTable(subset_ranges_.data(), &ranges), __LINE__);
+    pick_occluder_faces();
+}
+
+namespace {
+
+D3DXVECTOR3 minus(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return D3DXVECTOR3(a.x - b.x, a.y - b.y, a.z - b.z); }
+D3DXVECTOR3 cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    return D3DXVECTOR3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+float dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float length(const D3DXVECTOR3& a) { return std::sqrt(dot(a, a)); }
+bool same(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+float face_area(const Direct3D9Mesh::OccluderFace& face) {
+    D3DXVECTOR3 sum(0, 0, 0);
+    for (int i = 1; i + 1 < face.corner_count; ++i) {
+        const D3DXVECTOR3 n = cross(minus(face.corners[i], face.corners[0]), minus(face.corners[i + 1], face.corners[0]));
+        sum = D3DXVECTOR3(sum.x + n.x, sum.y + n.y, sum.z + n.z);
+    }
+    return 0.5f * length(sum);
+}
+
+// Joins triangle `second` to `first` when they share an edge (run the other
+// way round) and make a flat convex quad; true when joined.
+bool join(Direct3D9Mesh::OccluderFace& first, const Direct3D9Mesh::OccluderFace& second) {
+    for (int i = 0; i < 3; ++i) {
+        const D3DXVECTOR3& a = first.corners[i];
+        const D3DXVECTOR3& b = first.corners[(i + 1) % 3];
+        const D3DXVECTOR3& c = first.corners[(i + 2) % 3];
+        for (int j = 0; j < 3; ++j) {
+            if (!same(second.corners[j], b) || !same(second.corners[(j + 1) % 3], a)) continue;
+            const D3DXVECTOR3& d = second.corners[(j + 2) % 3];
+            // Flat: d on the first triangle's plane, within a millionth of the size.
+            const D3DXVECTOR3 normal = cross(minus(b, a), minus(c, a));
+            const float size = length(normal);
+            if (!(size > 0) || std::fabs(dot(normal, minus(d, a))) > 1e-6f * size * length(minus(d, a))) return false;
+            // The quad a, d, b, c in the triangles' winding; convex when every corner turns the same way.
+            const D3DXVECTOR3 quad[4] = {a, d, b, c};
+            for (int k = 0; k < 4; ++k) {
+                const D3DXVECTOR3 turn = cross(minus(quad[(k + 1) % 4], quad[k]), minus(quad[(k + 2) % 4], quad[(k + 1) % 4]));
+                if (!(dot(turn, normal) > 0)) return false;
+            }
+            first.corner_count = 4;
+            std::copy(quad, quad + 4, first.corners);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Direct3D9Mesh::pick_occluder_faces() {
+    occluder_faces_.clear();
+    if (bounds_.empty || !(mesh_->GetOptions() & D3DXMESH_32BIT)) return;
+    auto check = [](HRESULT result, int line) {
+        if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", line, result);
+    };
+    void* vertex_data = nullptr;
+    void* index_data = nullptr;
+    check(mesh_->LockVertexBuffer(D3DLOCK_READONLY, &vertex_data), __LINE__);
+    HRESULT result = mesh_->LockIndexBuffer(D3DLOCK_READONLY, &index_data);
+    if (FAILED(result)) {
+        mesh_->UnlockVertexBuffer();
+        check(result, __LINE__);
+    }
+    const auto* vertices = static_cast<const std::uint8_t*>(vertex_data);
+    const auto* indices = static_cast<const std::uint32_t*>(index_data);
+    const DWORD vertex_count = mesh_->GetNumVertices();
+    auto position = [&](std::uint32_t index) {
+        D3DXVECTOR3 p;
+        std::memcpy(&p, vertices + static_cast<size_t>(index) * vertex_stride_, sizeof(D3DVECTOR));
+        return p;
+    };
+    // Only faces of some size can cover a whole cell of the occlusion
+    // buffer: at least a hundredth of the box's largest side for a quad.
+    const D3DXVECTOR3 size = minus(bounds_.max, bounds_.min);
+    const float smallest = 0.01f * std::max({size.x * size.y, size.y * size.z, size.z * size.x});
+    std::vector<OccluderFace> faces;
+    for (const D3DXATTRIBUTERANGE& range : subset_ranges_) {
+        std::vector<OccluderFace> triangles;
+        for (DWORD face = range.FaceStart; face < range.FaceStart + range.FaceCount; ++face) {
+            const std::uint32_t* corner = indices + static_cast<size_t>(face) * 3;
+            if (corner[0] >= vertex_count || corner[1] >= vertex_count || corner[2] >= vertex_count) continue;
+            OccluderFace triangle{range.AttribId, 3, {position(corner[0]), position(corner[1]), position(corner[2]), {}}};
+            if (face_area(triangle) >= smallest * 0.5f) triangles.push_back(triangle);
+        }
+        std::vector<bool> used(triangles.size());
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            if (used[i]) continue;
+            used[i] = true;
+            OccluderFace face = triangles[i];
+            for (size_t j = i + 1; j < triangles.size(); ++j) {
+                if (!used[j] && join(face, triangles[j])) {
+                    used[j] = true;
+                    break;
+                }
+            }
+            faces.push_back(face);
+        }
+    }
+    mesh_->UnlockIndexBuffer();
+    mesh_->UnlockVertexBuffer();
+    constexpr size_t most = 48;
+    std::vector<std::pair<float, size_t>> by_area;
+    for (size_t i = 0; i < faces.size(); ++i) by_area.emplace_back(face_area(faces[i]), i);
+    std::stable_sort(by_area.begin(), by_area.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t k = 0; k < by_area.size() && k < most; ++k) occluder_faces_.push_back(faces[by_area[k].second]);
 }
 
 namespace {
@@ -153,6 +265,7 @@ void Direct3D9Mesh::render_subsets(const char* module, int material_line, int te
         if (FAILED(result)) throw common::exception<long>(module, draw_line, result);
     }
 }
+
 
 bool Direct3D9Mesh::is_subset_opaque(DWORD subset) {
     if (subset >= material_count_) return false;

@@ -34,6 +34,17 @@ public:
     // The box around every vertex, in the model's own coordinates.
     const BoundingBox& get_bounds() const { return bounds_; }
 
+    // The mesh's largest flat faces (a few dozen at most): its triangles,
+    // each pair that makes a flat convex quad joined, in the model's own
+    // coordinates and the triangles' winding, for hiding what lies behind the
+    // model (OcclusionBuffer).
+    struct OccluderFace {
+        DWORD subset;
+        int corner_count;  // 3 or 4
+        D3DXVECTOR3 corners[4];
+    };
+    const std::vector<OccluderFace>& get_occluder_faces() const { return occluder_faces_; }
+
     // Whether a subset covers what lies behind it wherever it is drawn: its
     // material is not see-through and its texture has no pixel that is.
     bool is_subset_opaque(DWORD subset);
@@ -56,6 +67,7 @@ private:
     // Keeps what drawing instances needs: the subsets' ranges and the bounds
     // (the buffers are asked for at the first instanced draw).
     void describe_for_instances();
+    void pick_occluder_faces();
     void release_buffers();
 
     BoundingBox bounds_;
@@ -65,6 +77,7 @@ private:
     UINT vertex_stride_ = 0;
     std::vector<D3DXATTRIBUTERANGE> subset_ranges_;
     std::vector<signed char> subset_opaque_;  // -1 not yet known, else 0 or 1
+    std::vector<OccluderFace> occluder_faces_;
 };
 
 // The mesh cache by name.

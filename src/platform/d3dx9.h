@@ -213,6 +213,9 @@ public:
     // Read access to the vertices (in the declaration's layout) and the 32-bit indices.
     virtual HRESULT LockVertexBuffer(DWORD flags, void** data) = 0;
     virtual HRESULT UnlockVertexBuffer() = 0;
+    // The indices, three a face, in the attribute table's face order.
+    virtual HRESULT LockIndexBuffer(DWORD flags, void** data) = 0;
+    virtual HRESULT UnlockIndexBuffer() = 0;
     virtual HRESULT OptimizeInplace(DWORD flags, const DWORD* adjacency_in, DWORD* adjacency_out, DWORD* face_remap,
                                     ID3DXBuffer** vertex_remap) = 0;
     virtual HRESULT CloneMesh(DWORD options, const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,

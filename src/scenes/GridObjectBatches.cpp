@@ -16,6 +16,12 @@ void check(HRESULT result, int line) {
     if (FAILED(result)) throw common::exception<long>("GridObjectBatches", line, result);
 }
 
+// The nearest opaque pieces (most of the picture's near surfaces) are drawn
+// into an occlusion buffer of so many cells.
+constexpr size_t occluder_count = 32;
+constexpr int occlusion_columns = 128;
+constexpr int occlusion_rows = 96;
+
 // A cross-fade that shows something: a change of level between two different meshes.
 bool is_cross_fading(const GridObject& object) {
     return object.get_lod() != object.get_last_lod() &&
@@ -104,6 +110,39 @@ void GridObjectBatches::add_cross_fades(const std::vector<VisiblePiece>& pieces,
     }
 }
 
+void GridObjectBatches::find_hidden(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view_projection) {
+    hidden_.assign(pieces.size(), 0);
+    nearest_.clear();
+    for (UINT i = 0; i < pieces.size(); ++i) {
+        if (!is_cross_fading(*pieces[i].object)) nearest_.push_back(i);
+    }
+    const size_t count = std::min(occluder_count, nearest_.size());
+    if (count == 0) return;
+    std::partial_sort(nearest_.begin(), nearest_.begin() + count, nearest_.end(),
+                      [&](UINT a, UINT b) { return pieces[a].distance < pieces[b].distance; });
+    occlusion_.reset(occlusion_columns, occlusion_rows);
+    for (size_t k = 0; k < count; ++k) {
+        const UINT i = nearest_[k];
+        const GridObject& object = *pieces[i].object;
+        Direct3D9Mesh* mesh = object.get_lod_mesh(object.get_lod());
+        if (!mesh) continue;
+        const D3DXMATRIX& world_view_projection = pieces_[i].world_view_projection;
+        for (const Direct3D9Mesh::OccluderFace& face : mesh->get_occluder_faces()) {
+            if (!mesh->is_subset_opaque(face.subset)) continue;
+            D3DXVECTOR4 clip[4];
+            for (int c = 0; c < face.corner_count; ++c) {
+                D3DXVec3Transform(&clip[c], &face.corners[c], &world_view_projection);
+            }
+            occlusion_.add_face(clip, face.corner_count);
+        }
+    }
+    // A piece's own triangles lie inside its box, so they never hide it: the
+    // occluders are tested like the others.
+    for (UINT i = 0; i < pieces.size(); ++i) {
+        if (occlusion_.hides(*pieces[i].bounds, view_projection)) hidden_[i] = 1;
+    }
+}
+
 void GridObjectBatches::prepare(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view,
                                 const D3DXMATRIX& projection, const ViewFrustum& frustum) {
     instances_.clear();
@@ -112,10 +151,14 @@ void GridObjectBatches::prepare(const std::vector<VisiblePiece>& pieces, const D
     opaque_draws_.clear();
     blended_draws_.clear();
     for (UINT i = 0; i < pieces.size(); ++i) {
-        GridObject& object = *pieces[i].object;
-        const float* color = object.get_color();
+        const float* color = pieces[i].object->get_color();
         pieces_.push_back(PieceData{*pieces[i].world * view * projection,
                                     D3DXVECTOR4(color[0], color[1], color[2], 1.0f)});
+    }
+    find_hidden(pieces, view * projection);
+    for (UINT i = 0; i < pieces.size(); ++i) {
+        GridObject& object = *pieces[i].object;
+        if (hidden_[i]) continue;
         if (is_cross_fading(object)) {
             fading_.push_back(i);
         } else {

@@ -2,15 +2,17 @@
 
 // The city pieces a frame sees, drawn in few draws: every subset of a mesh
 // once for all the pieces that show it (instances, see Direct3D9MeshInstances
-// and the effect's technique_city). Opaque subsets come first, nearest first
-// and unblended, so that the depth test rejects what they hide before it is
-// shaded; then what must be blended as the piece-by-piece drawing blends it:
-// pieces in a cross-fade between their two levels of detail, and subsets that
-// can be seen through.
+// and the effect's technique_city). Pieces wholly hidden behind the nearest
+// opaque ones (an occlusion buffer of their largest faces) are left out.
+// Opaque subsets come first, nearest first and unblended, so that the depth
+// test rejects what they hide before it is shaded; then what must be blended
+// as the piece-by-piece drawing blends it: pieces in a cross-fade between
+// their two levels of detail, and subsets that can be seen through.
 
 #include <vector>
 
 #include "graphics/Direct3D9MeshInstances.h"
+#include "graphics/OcclusionBuffer.h"
 #include "scenes/GridObjectChunks.h"
 
 class Direct3D9;
@@ -63,11 +65,17 @@ private:
     // overlap in the picture: within a layer all old levels, then all new ones.
     void add_cross_fades(const std::vector<VisiblePiece>& pieces, const ViewFrustum& frustum);
     void draw(const std::vector<Draw>& draws);
+    // Draws the nearest opaque pieces into the occlusion buffer and marks the
+    // other pieces they hide wholly.
+    void find_hidden(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view_projection);
 
     Direct3D9* direct_3d_;
     Direct3D9MeshInstances instances_;
     std::vector<PieceData> pieces_;
     std::vector<UINT> fading_;  // indices into the frame's pieces
+    OcclusionBuffer occlusion_;
+    std::vector<char> hidden_;  // a frame's pieces hidden by nearer ones
+    std::vector<UINT> nearest_;
     std::vector<Entry> opaque_entries_, see_through_entries_, scratch_entries_;
     std::vector<Draw> opaque_draws_, blended_draws_;
 };

@@ -7,6 +7,7 @@
 #include "GraphicsFixture.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9MeshInstances.h"
+#include "graphics/OcclusionBuffer.h"
 
 namespace graphics_test {
 namespace {
@@ -135,6 +136,38 @@ TEST_F(MeshInstancesTest, InstancesLookLikeTheCopiesDrawnOneByOne) {
         int differing = 0;
         for (size_t i = 0; i < reference.rgba.size(); ++i) differing += reference.rgba[i] != picture.rgba[i];
         EXPECT_EQ(differing, 0) << "pass " << pass;
+    }
+}
+
+TEST_F(MeshInstancesTest, TheFacesTheDeviceDrawsAreTheOnesThatHide) {
+    // Both panels face the eye: the device draws them (see above). Their two
+    // quads hide a small box just behind the right one.
+    const std::vector<Direct3D9Mesh::OccluderFace>& faces = mesh_->get_occluder_faces();
+    ASSERT_EQ(faces.size(), 2u);
+    D3DXMATRIX view, projection, behind;
+    const D3DXVECTOR3 eye(0, 0, -4), at(0, 0, 0), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.5f, 0.05f, 4000.0f);
+    const D3DXMATRIX view_projection = view * projection;
+    BoundingBox box;
+    box.min = D3DXVECTOR3(0.2f, -0.2f, 1);
+    box.max = D3DXVECTOR3(0.6f, 0.2f, 1.5f);
+    box.empty = false;
+    for (bool mirrored : {false, true}) {
+        OcclusionBuffer buffer;
+        buffer.reset(128, 96);
+        // Mirrored in x, the panels' corners run the other way round on the
+        // screen: the device culls them, and they hide nothing.
+        D3DXMATRIX world;
+        D3DXMatrixScaling(&world, mirrored ? -1.0f : 1.0f, 1, 1);
+        const D3DXMATRIX world_view_projection = world * view_projection;
+        for (const auto& face : faces) {
+            ASSERT_EQ(face.corner_count, 4) << "two triangles of a panel make one quad";
+            D3DXVECTOR4 clip[4];
+            for (int c = 0; c < 4; ++c) D3DXVec3Transform(&clip[c], &face.corners[c], &world_view_projection);
+            buffer.add_face(clip, 4);
+        }
+        EXPECT_EQ(buffer.hides(box, view_projection), !mirrored) << (mirrored ? "mirrored" : "as drawn");
     }
 }
 

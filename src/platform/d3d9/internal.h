@@ -164,6 +164,7 @@ private:
     UINT locked_offset_ = 0;
     UINT locked_size_ = 0;
     bool discard_ = false;
+    bool read_only_ = false;
 };
 
 class VertexBuffer final : public LockableBuffer<IDirect3DVertexBuffer9> {

@@ -95,6 +95,13 @@ public:
         return D3D_OK;
     }
     HRESULT UnlockVertexBuffer() override { return vertex_buffer_ ? vertex_buffer_->Unlock() : D3D_OK; }
+    HRESULT LockIndexBuffer(DWORD flags, void** data) override {
+        if (index_buffer_) return index_buffer_->Lock(0, 0, data, flags);
+        if (!data) return D3DERR_INVALIDCALL;
+        *data = indices_.data();
+        return D3D_OK;
+    }
+    HRESULT UnlockIndexBuffer() override { return index_buffer_ ? index_buffer_->Unlock() : D3D_OK; }
 
     // Faces are sorted by subset when the mesh is made and vertices are
     // not shared between subsets, so there is nothing left to reorder.

@@ -299,6 +299,7 @@ HRESULT LockableBuffer<Interface>::Lock(UINT offset, UINT size, void** data, DWO
     locked_offset_ = offset;
     locked_size_ = size != 0 ? size : static_cast<UINT>(bytes_.size()) - offset;
     discard_ = (flags & D3DLOCK_DISCARD) != 0;
+    read_only_ = (flags & D3DLOCK_READONLY) != 0;
     *data = bytes_.data() + offset;
     return D3D_OK;
 }
@@ -307,6 +308,7 @@ template <typename Interface>
 HRESULT LockableBuffer<Interface>::Unlock() {
     if (!locked_) return D3DERR_INVALIDCALL;
     locked_ = false;
+    if (read_only_) return D3D_OK;
     device_->make_current();
     glBindBuffer(GL_ARRAY_BUFFER, id_);
     // After a discard the rest of the buffer is undefined, as in Direct3D:
