@@ -5,30 +5,15 @@
 
 #include <utility>
 
+#include "SquareView.h"
 #include "graphics/OcclusionBuffer.h"
 
+namespace graphics_test {
 namespace {
-
-BoundingBox box(float x0, float y0, float z0, float x1, float y1, float z1) {
-    BoundingBox b;
-    b.min = D3DXVECTOR3(x0, y0, z0);
-    b.max = D3DXVECTOR3(x1, y1, z1);
-    b.empty = false;
-    return b;
-}
-
-// The eye at the origin looking along +z, 90 degrees high, square.
-D3DXMATRIX view_projection() {
-    D3DXMATRIX view, projection;
-    const D3DXVECTOR3 eye(0, 0, 0), at(0, 0, 1), up(0, 1, 0);
-    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    D3DXMatrixPerspectiveFovLH(&projection, 1.5707963f, 1.0f, 0.05f, 4000.0f);
-    return view * projection;
-}
 
 D3DXVECTOR4 clip(float x, float y, float z) {
     const D3DXVECTOR3 point(x, y, z);
-    const D3DXMATRIX matrix = view_projection();
+    const D3DXMATRIX matrix = square_view();
     D3DXVECTOR4 out;
     D3DXVec3Transform(&out, &point, &matrix);
     return out;
@@ -63,7 +48,7 @@ TEST(OcclusionBuffer, HidesOnlyWhatLiesWhollyBehindAFaceTheDeviceDraws) {
     OcclusionBuffer buffer;
     buffer.reset(64, 48);
     add_wall(buffer, 10, true);
-    for (const Case& c : cases) EXPECT_EQ(buffer.hides(c.box, view_projection()), c.hidden) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(buffer.hides(c.box, square_view()), c.hidden) << c.what;
 }
 
 TEST(OcclusionBuffer, FacesTheDeviceCullsOrCannotDrawHideNothing) {
@@ -94,7 +79,7 @@ TEST(OcclusionBuffer, FacesTheDeviceCullsOrCannotDrawHideNothing) {
         OcclusionBuffer buffer;
         buffer.reset(64, 48);
         c.add(buffer);
-        EXPECT_FALSE(buffer.hides(box(-0.01f, -0.01f, 20, 0.01f, 0.01f, 21), view_projection())) << c.what;
+        EXPECT_FALSE(buffer.hides(box(-0.01f, -0.01f, 20, 0.01f, 0.01f, 21), square_view())) << c.what;
     }
 }
 
@@ -104,10 +89,11 @@ TEST(OcclusionBuffer, TheNearerOfTwoWallsDecides) {
     add_wall(buffer, 30, true);
     add_wall(buffer, 10, true);
     // Between the walls: hidden by the near one although in front of the far one.
-    EXPECT_TRUE(buffer.hides(box(-1, -1, 15, 1, 1, 16), view_projection()));
+    EXPECT_TRUE(buffer.hides(box(-1, -1, 15, 1, 1, 16), square_view()));
     buffer.reset(64, 48);
     add_wall(buffer, 30, true);
-    EXPECT_FALSE(buffer.hides(box(-1, -1, 15, 1, 1, 16), view_projection())) << "a reset forgets the near wall";
+    EXPECT_FALSE(buffer.hides(box(-1, -1, 15, 1, 1, 16), square_view())) << "a reset forgets the near wall";
 }
 
 }  // namespace
+}  // namespace graphics_test
