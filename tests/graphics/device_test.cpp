@@ -159,10 +159,13 @@ TEST_F(DeviceTest, BadFilesGetTheirErrors) {
     // A PNG header claiming 100000 × 100000 pixels, and nothing after it.
     write("media/image/huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0", 33));
     write("media/model/text.x", "just words");
-    struct MeshCase {
-        const char* file;
-    };
-    for (const char* file : {"media/model/missing.x", "media/model/broken.x", "media/model/text.x"}) {
+    // A shipped model with one word misspelt: a material list that names
+    // one material and holds none (Assimp read a null pointer on it).
+    std::string model = test_support::read_file(std::filesystem::path(PINWHEEL_SOURCE_DIR) / "media/model/park-far.x");
+    ASSERT_NE(model.find("   Material {"), std::string::npos);
+    write("media/model/mangled.x", model.replace(model.find("   Material {"), 13, "   Matrial {"));
+    for (const char* file :
+         {"media/model/missing.x", "media/model/broken.x", "media/model/text.x", "media/model/mangled.x"}) {
         Direct3D9Mesh mesh(direct_3d_);
         try {
             mesh.load(file);
@@ -204,6 +207,59 @@ TEST_F(DeviceTest, EffectThatDoesNotCompileReportsTheCompilerText) {
         FAIL() << "loaded";
     } catch (const common::exception<long>& e) {
         EXPECT_EQ(e.line_, 215);
+    }
+}
+
+// Inserts `text` as lines of their own right after the line `after` of the
+// game's effect file; the line number the first inserted line gets.
+int insert_into_effect(std::string& effect, const std::string& after, const std::string& text) {
+    const size_t at = effect.find(after + "\n");
+    EXPECT_NE(at, std::string::npos) << after;
+    if (at == std::string::npos) return 0;
+    const size_t end = at + after.size() + 1;
+    effect.insert(end, text + "\n");
+    return static_cast<int>(std::count(effect.begin(), effect.begin() + static_cast<long>(end), '\n')) + 1;
+}
+
+TEST_F(DeviceTest, EffectLinesOfAnyLengthAreRead) {
+    create();
+    const std::string blanks(200000, ' ');
+    struct Case {
+        const char* after;  // the line after which the long line goes
+        std::string line;
+    };
+    const Case cases[] = {
+        {"// Matrices are Direct3D's row-vector ones: \"matrix * vector\" in GLSL applies them.", blanks},
+        {"[common]", blanks},
+        {"[common]", "uniform" + blanks + "float long_declaration;"},
+        {"[pass 0 states]", blanks},
+        {"[pass 0 states]", "ZENABLE" + blanks + "TRUE"},
+        {"[technique technique_0]", "[" + blanks + "technique" + blanks + "technique_1" + blanks + "]"},
+    };
+    for (const Case& c : cases) {
+        std::string effect = folder_->read("media/shader/pinwheel.fx");
+        insert_into_effect(effect, c.after, c.line);
+        write("media/shader/long.fx", effect);
+        EXPECT_NO_THROW(direct_3d_->load_effect("media/shader/long.fx")) << c.after;
+    }
+    EXPECT_NE(direct_3d_->get_effect()->GetParameterByName(nullptr, "brightness"), nullptr);
+}
+
+TEST_F(DeviceTest, BadLineNumbersInRenderStatesGetTheEffectError) {
+    create();
+    for (const char* line : {"#line x", "#line 99999999999", "#line -5", "#line 0", "#line"}) {
+        std::string effect = folder_->read("media/shader/pinwheel.fx");
+        const int number = insert_into_effect(effect, "[pass 1 states]", line);
+        write("media/shader/broken.fx", effect);
+        try {
+            direct_3d_->load_effect("media/shader/broken.fx");
+            ADD_FAILURE() << line << " loaded";
+        } catch (const common::exception<std::string>& e) {
+            EXPECT_STREQ(e.file_, "Direct3D9");
+            EXPECT_EQ(e.line_, 211);
+            EXPECT_NE(e.value_.find("media/shader/broken.fx(" + std::to_string(number) + "): "), std::string::npos)
+                << line << ": " << e.value_;
+        }
     }
 }
 
