@@ -111,6 +111,17 @@ TEST(XFile, ReadsFramesMeshesNormalsCoordinatesAndMaterials) {
     }
 }
 
+TEST(XFile, AMeshWithoutMaterialsIsOneMidGreySubset) {
+    XModel read;
+    std::string error;
+    ASSERT_TRUE(read_x_file("xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n", read, error)) << error;
+    ASSERT_EQ(read.subsets.size(), 1u);
+    EXPECT_EQ(read.subsets[0].face_count, 1u);
+    EXPECT_EQ(read.materials[0].material.Diffuse.r, 0.5f);
+    EXPECT_EQ(read.materials[0].material.Diffuse.a, 1.0f);
+    EXPECT_EQ(read.materials[0].texture, "");
+}
+
 // Replaces the first `from` in the model with `to`.
 std::string damaged(const std::string& from, const std::string& to) {
     std::string text = model;

@@ -24,32 +24,20 @@ targets=("$@")
 "$top/tools/setup/prepare.sh"
 
 # clang, and the package that brings libFuzzer and the sanitizer runtimes.
-fuzz_packages=(clang libclang-rt-dev)
-missing=()
-for package in "${fuzz_packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
-  as_root=()
-  if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
-  "${as_root[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+"$top/tools/setup/install-missing.sh" clang libclang-rt-dev
 
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
-cmake -S "$top/tools/fuzz" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINWHEEL_FUZZ=ON -DPINWHEEL_BUILD_TESTS=OFF -DPINWHEEL_BUILD_BENCH=OFF \
+  "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz-%s ' "${targets[@]}")
 
 media="$top/media"
 seeds_of() {
   case "$1" in
-    settings) echo "$top/tools/fuzz/seeds/settings" ;;
-    grid_data) echo "$media/object" ;;
+    settings) echo "$top/tools/fuzz/seeds/settings/"* ;;
+    grid_data) echo "$media/object/"* ;;
     stage) echo "$media/stage/"*.stage "$media/stage_ext/"*.stage ;;
     story) echo "$media/stage/"*.intro "$media/stage/"*.outro ;;
     effect) echo "$media/shader/pinwheel.fx" ;;

@@ -253,16 +253,8 @@ HRESULT WINAPI D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR file, 
 
     auto* gl_device = static_cast<Device*>(device);
     gl_device->make_current();
-    std::vector<EffectUniform> uniforms;
-    collect_uniforms(source.common, uniforms);
-    for (const auto& technique : source.techniques) {
-        for (const auto& pass : technique.passes) {
-            collect_uniforms(pass.vertex, uniforms);
-            collect_uniforms(pass.fragment, uniforms);
-        }
-    }
     std::vector<Parameter> parameters;
-    for (const EffectUniform& uniform : uniforms) {
+    for (const EffectUniform& uniform : effect_uniforms(source)) {
         Parameter parameter;
         parameter.name = uniform.name;
         parameter.floats = uniform.floats;

@@ -178,7 +178,8 @@ bool read_render_states(const std::string& text, const std::string& file, Render
     return true;
 }
 
-void collect_uniforms(const std::string& glsl, std::vector<EffectUniform>& uniforms) {
+// Adds the uniforms declared in a GLSL text that are not in `uniforms` yet.
+static void collect_uniforms(const std::string& glsl, std::vector<EffectUniform>& uniforms) {
     // "uniform TYPE NAME" followed by ";" or "=", the keyword not inside a longer word.
     static constexpr std::string_view keyword = "uniform";
     const std::string_view text = glsl;
@@ -208,6 +209,18 @@ void collect_uniforms(const std::string& glsl, std::vector<EffectUniform>& unifo
         if (std::none_of(uniforms.begin(), uniforms.end(), [&](const EffectUniform& u) { return u.name == name; }))
             uniforms.push_back(EffectUniform{std::string(name), floats});
     }
+}
+
+std::vector<EffectUniform> effect_uniforms(const EffectSource& source) {
+    std::vector<EffectUniform> uniforms;
+    collect_uniforms(source.common, uniforms);
+    for (const auto& technique : source.techniques) {
+        for (const auto& pass : technique.passes) {
+            collect_uniforms(pass.vertex, uniforms);
+            collect_uniforms(pass.fragment, uniforms);
+        }
+    }
+    return uniforms;
 }
 
 }  // namespace platform::d3d9

@@ -53,8 +53,9 @@ bool read_effect_source(std::istream& in, const std::string& file, EffectSource&
 // a line it does not know or a "#line" whose number is not one.
 bool read_render_states(const std::string& text, const std::string& file, RenderStates& states, std::string& error);
 
-// Adds the uniforms declared in a GLSL text that are not in `uniforms` yet,
-// in order; names starting with "d3d_" belong to the device and are left out.
-void collect_uniforms(const std::string& glsl, std::vector<EffectUniform>& uniforms);
+// The uniforms the effect's shaders declare (the common section first, then
+// every pass in order), each once; names starting with "d3d_" belong to the
+// device and are left out.
+std::vector<EffectUniform> effect_uniforms(const EffectSource& source);
 
 }  // namespace platform::d3d9

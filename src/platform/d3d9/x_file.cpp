@@ -263,7 +263,21 @@ private:
         return true;
     }
 
-    bool faces(std::vector<std::vector<std::uint32_t>>& out) {
+    // A count, then that many vectors of N reals.
+    template <size_t N>
+    bool vectors(std::vector<std::array<float, N>>& out) {
+        std::uint32_t vector_count = 0;
+        if (!count(vector_count, N)) return false;
+        out.resize(vector_count);
+        for (auto& v : out)
+            for (float& value : v)
+                if (!real(value)) return false;
+        return true;
+    }
+
+    // A count, then that many faces: a corner count and as many indices,
+    // each below `limit` (the number of the `what`s they name).
+    bool faces(std::vector<std::vector<std::uint32_t>>& out, size_t limit, const char* what) {
         std::uint32_t face_count = 0;
         if (!count(face_count, 4)) return false;
         out.resize(face_count);
@@ -272,24 +286,16 @@ private:
             if (!count(corners, 1)) return false;
             if (corners < 3) return fail("a face with fewer than three corners");
             face.resize(corners);
-            for (std::uint32_t& index : face)
+            for (std::uint32_t& index : face) {
                 if (!whole_number(index)) return false;
+                if (index >= limit) return fail(std::string("a face names a ") + what + " the mesh does not have");
+            }
         }
         return true;
     }
 
     bool mesh(MeshData& m) {
-        if (!open_object()) return false;
-        std::uint32_t vertex_count = 0;
-        if (!count(vertex_count, 3)) return false;
-        m.positions.resize(vertex_count);
-        for (auto& p : m.positions)
-            for (float& value : p)
-                if (!real(value)) return false;
-        if (!faces(m.faces)) return false;
-        for (const auto& face : m.faces)
-            for (std::uint32_t index : face)
-                if (index >= vertex_count) return fail("a face names a vertex the mesh does not have");
+        if (!open_object() || !vectors(m.positions) || !faces(m.faces, m.positions.size(), "vertex")) return false;
 
         bool have_texcoords = false, have_materials = false;
         while (!at(Token::close)) {
@@ -318,32 +324,16 @@ private:
     }
 
     bool mesh_normals(MeshData& m) {
-        if (!open_object()) return false;
-        std::uint32_t normal_count = 0;
-        if (!count(normal_count, 3)) return false;
-        m.normals.resize(normal_count);
-        for (auto& n : m.normals)
-            for (float& value : n)
-                if (!real(value)) return false;
-        if (!faces(m.normal_faces)) return false;
+        if (!open_object() || !vectors(m.normals) || !faces(m.normal_faces, m.normals.size(), "normal")) return false;
         if (m.normal_faces.size() != m.faces.size()) return fail("MeshNormals has another number of faces than its mesh");
-        for (size_t f = 0; f < m.faces.size(); ++f) {
+        for (size_t f = 0; f < m.faces.size(); ++f)
             if (m.normal_faces[f].size() != m.faces[f].size()) return fail("a normal face with another number of corners");
-            for (std::uint32_t index : m.normal_faces[f])
-                if (index >= normal_count) return fail("a face names a normal the mesh does not have");
-        }
         return expect(Token::close);
     }
 
     bool texture_coords(MeshData& m) {
-        if (!open_object()) return false;
-        std::uint32_t coordinate_count = 0;
-        if (!count(coordinate_count, 2)) return false;
-        if (coordinate_count != m.positions.size()) return fail("MeshTextureCoords has another number of vertices than its mesh");
-        m.texcoords.resize(coordinate_count);
-        for (auto& t : m.texcoords)
-            for (float& value : t)
-                if (!real(value)) return false;
+        if (!open_object() || !vectors(m.texcoords)) return false;
+        if (m.texcoords.size() != m.positions.size()) return fail("MeshTextureCoords has another number of vertices than its mesh");
         return expect(Token::close);
     }
 
@@ -441,14 +431,14 @@ private:
 
     static void join(std::vector<MeshData>& meshes, XModel& model) {
         // Every mesh's materials in turn make the subsets; a mesh without a
-        // material list draws in plain white.
+        // material list draws in mid grey, as such models always have.
         std::vector<std::uint32_t> first_material;
         for (MeshData& m : meshes) {
             if (m.materials.empty()) {
-                XMaterial white;
-                white.material.Diffuse = {1, 1, 1, 1};
-                white.material.Ambient = white.material.Specular = white.material.Emissive = {0, 0, 0, 1};
-                m.materials.push_back(white);
+                XMaterial grey;
+                grey.material.Diffuse = {0.5f, 0.5f, 0.5f, 1};
+                grey.material.Ambient = grey.material.Specular = grey.material.Emissive = {0, 0, 0, 1};
+                m.materials.push_back(grey);
             }
             first_material.push_back(static_cast<std::uint32_t>(model.materials.size()));
             for (const XMaterial& material : m.materials) model.materials.push_back(material);

@@ -12,12 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EffectSource source;
     std::string error;
     if (!read_effect_source(in, "fuzz.fx", source, error)) return 0;
-    std::vector<EffectUniform> uniforms;
-    collect_uniforms(source.common, uniforms);
+    (void)effect_uniforms(source);
     for (const auto& technique : source.techniques) {
         for (const auto& pass : technique.passes) {
-            collect_uniforms(pass.vertex, uniforms);
-            collect_uniforms(pass.fragment, uniforms);
             RenderStates states;
             read_render_states(pass.states, "fuzz.fx", states, error);
         }
