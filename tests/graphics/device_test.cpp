@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include <stb_image_write.h>
+
 #include "GraphicsFixture.h"
 #include "app/Exception.h"
 #include "graphics/Direct3D9Font.h"
@@ -176,7 +178,20 @@ TEST_F(DeviceTest, BadFilesGetTheirErrors) {
             EXPECT_EQ(e.value_, std::string("load x file ") + file + " failed.");
         }
     }
-    for (const char* file : {"media/image/missing.png", "media/image/broken.png", "media/image/huge.png"}) {
+    // A JPEG whose first Huffman table claims 16 × 255 codes (256 at most fit).
+    std::string jpeg;
+    const std::uint8_t grey[8 * 8 * 3] = {};
+    stbi_write_jpg_to_func([](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<char*>(data), size); },
+                           &jpeg, 8, 8, 3, grey, 90);
+    const size_t table = jpeg.find("\xFF\xC4");
+    ASSERT_NE(table, std::string::npos);
+    jpeg.replace(table + 5, 16, std::string(16, '\xFF'));
+    write("media/image/huffman.jpg", jpeg);
+    // A picture in a format the game does not read (a BMP header).
+    write("media/image/other.bmp", std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 30) +
+                                       std::string(28, '\0'));
+    for (const char* file : {"media/image/missing.png", "media/image/broken.png", "media/image/huge.png",
+                             "media/image/huffman.jpg", "media/image/other.bmp"}) {
         try {
             direct_3d_->get_texture_manager()->load(file, file);
             ADD_FAILURE() << file << " loaded";

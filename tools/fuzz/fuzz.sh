@@ -10,6 +10,8 @@
 # grows stays in build-fuzz/corpus/TARGET; an input that crashes, hangs or
 # runs out of memory is kept in build-fuzz/findings/TARGET/ and ends the run
 # of that target. The script exits non-zero when any target found something.
+# Inputs in tools/fuzz/regressions/TARGET/ (faults found and mended) join
+# the corpus at every run.
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -66,6 +68,8 @@ for target in "${targets[@]}"; do
       [ -f "$seed" ] && cp "$seed" "$corpus/"
     done
   fi
+  # Inputs that once found a fault are tried again at every run.
+  if [ -d "$top/tools/fuzz/regressions/$target" ]; then cp "$top/tools/fuzz/regressions/$target/"* "$corpus/"; fi
   log="$build/$target.log"
   echo "== $target: $seconds s"
   status=0
