@@ -45,7 +45,9 @@ bool decode_picture_file(const std::string& path, unsigned max_width, unsigned m
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (file.empty() || file.size() > INT_MAX || !huffman_tables_fit(file)) return false;
+    if (file.empty() || file.size() > INT_MAX) return false;
+    const bool jpeg = file.size() >= 2 && file[0] == 0xFF && file[1] == 0xD8;
+    if (jpeg && !huffman_tables_fit(file)) return false;
     const int size = static_cast<int>(file.size());
     int width = 0, height = 0, channels = 0;
     // A picture larger than any texture is refused before it is decoded.
