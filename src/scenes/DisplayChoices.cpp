@@ -22,7 +22,7 @@ std::vector<WindowSize> window_size_choices(const std::vector<WindowSize>& displ
     for (const WindowSize& size : usual_window_sizes) {
         if (size.width <= desktop.width && size.height <= desktop.height) sizes.push_back(size);
     }
-    sizes.push_back(in_use);
+    if (in_use.width > 0 && in_use.height > 0) sizes.push_back(in_use);
     std::sort(sizes.begin(), sizes.end(), [](const WindowSize& a, const WindowSize& b) {
         return std::tie(a.width, a.height) < std::tie(b.width, b.height);
     });

@@ -26,6 +26,7 @@ constexpr D3DCOLOR soft_ink = 0xFF56708F;       // the Japanese beside an Englis
 constexpr D3DCOLOR accent = 0xFF3B7DD8;         // a switch that is on, a slider's filled part
 constexpr D3DCOLOR well = 0x331D3557;           // the ground of a value
 constexpr D3DCOLOR heading_colour = 0xFFFFFFFF;
+constexpr D3DCOLOR focus_band = 0x80FFAA11;     // the stage select's hover orange, lighter for a row
 
 // A font height for the layout: 640 × 480 pixels, scaled.
 Direct3D9Font* font(Direct3D9* direct_3d, const OptionsLayout& layout, int design_pixels) {
@@ -186,7 +187,7 @@ void OptionsScene::draw_rows(const OptionsLayout& layout) {
         const RECT box = layout.row(row.column_, row.slot_, columns);
         const RECT area = layout.value_area(row.column_, row.slot_, columns);
         if (model_.focus() == OptionsModel::Focus::row && model_.focus_row() == i) {
-            draw_stretched(sprite, sprite_texture_, sheet::white_square, box, colour::hover);
+            draw_stretched(sprite, sprite_texture_, sheet::white_square, box, focus_band);
         }
         switch (row.kind_) {
         case OptionRow::Kind::slider: {
