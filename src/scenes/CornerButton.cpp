@@ -23,7 +23,9 @@ RECT CornerButton::rect(int width, int height) {
     return RECT{width - margin - scaled(92.0f, scale), margin, width - margin, margin + scaled(40.0f, scale)};
 }
 
-bool CornerButton::is_hit(int width, int height, int x, int y) { return CardLayout::contains(rect(width, height), x, y); }
+bool CornerButton::is_hit(int width, int height, int x, int y) {
+    return CardLayout::contains(rect(width, height), x, y);
+}
 
 void CornerButton::draw(Direct3D9* direct_3d, IDirect3DTexture9* sheet, int width, int height, int pointer_x,
                         int pointer_y, bool held, float opacity) const {

@@ -39,7 +39,9 @@ public:
         const float value = this->value();
         switch (format_) {
         case Format::one_decimal: std::snprintf(text, sizeof text, "%.1f", value); break;
-        case Format::percent: std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(value * 100.0f))); break;
+        case Format::percent:
+            std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(value * 100.0f)));
+            break;
         case Format::whole: std::snprintf(text, sizeof text, "%ld", std::lround(value)); break;
         }
         return text;
@@ -315,7 +317,8 @@ std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayC
     add_row(pages[2], std::make_unique<WindowSizeRow>(text::window_size, config, display.window_sizes));
     add_row(pages[2], std::make_unique<MultiSampleRow>(text::multisampling, config, display.multi_sample_types,
                                                        display.multi_sample_type_in_effect));
-    add_row(pages[2], std::make_unique<ToggleRow>(text::show_frame_rate, config, "video.display_fps", change_frame_rate));
+    add_row(pages[2],
+            std::make_unique<ToggleRow>(text::show_frame_rate, config, "video.display_fps", change_frame_rate));
     add_row(pages[2], std::make_unique<SliderRow>(text::draw_distance, config, "video.grid-object-visible-length",
                                                   500.0f, SliderRow::Range{100.0f, 1500.0f, 50.0f, false},
                                                   Format::whole, change_stored));

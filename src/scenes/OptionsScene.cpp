@@ -51,7 +51,9 @@ void draw_label(Direct3D9Font* font, int x, int y, const Label& label, D3DCOLOR 
     font->draw_text(x + font->get_text_width(label.english) + gap, y, label.japanese, soft_ink);
 }
 
-RECT inset(const RECT& box, LONG dx, LONG dy) { return RECT{box.left + dx, box.top + dy, box.right - dx, box.bottom - dy}; }
+RECT inset(const RECT& box, LONG dx, LONG dy) {
+    return RECT{box.left + dx, box.top + dy, box.right - dx, box.bottom - dy};
+}
 
 LONG scaled(const OptionsLayout& layout, float design_pixels) {
     return static_cast<LONG>(std::lround(design_pixels * layout.scale()));
@@ -164,13 +166,12 @@ bool OptionsScene::render() {
     draw_card(sprite, sprite_texture_, layout.panel(), colour::card, 5.0f * layout.scale());
     draw_rows(layout);
 
-    back_button_.draw(direct_3d, sprite_texture_, width, height, input->mouse_client_x_, input->mouse_client_y_,
-                      input->is_key_held(VK_LBUTTON));
+    const bool held = input->is_key_held(VK_LBUTTON);
+    back_button_.draw(direct_3d, sprite_texture_, width, height, input->mouse_client_x_, input->mouse_client_y_, held);
     draw_texts(layout);
 
     // Smaller than the stage select's: this screen's parts are small.
-    draw_pointer(sprite, sprite_texture_, input->mouse_client_x_, input->mouse_client_y_, input->is_key_held(VK_LBUTTON),
-                 0.6f * layout.scale());
+    draw_pointer(sprite, sprite_texture_, input->mouse_client_x_, input->mouse_client_y_, held, 0.6f * layout.scale());
     reset_sprite_transform(sprite);
     check(sprite->End(), module, __LINE__);
     check(device->EndScene(), module, __LINE__);

@@ -20,7 +20,8 @@ void draw_stretched(ID3DXSprite* sprite, IDirect3DTexture9* sheet, const RECT& s
 void draw_card(ID3DXSprite* sprite, IDirect3DTexture9* sheet, const RECT& box, D3DCOLOR colour, float depth) {
     const LONG shift = static_cast<LONG>(std::lround(depth));
     const RECT shadow_box{box.left - shift, box.top + shift, box.right - shift, box.bottom + shift};
-    draw_stretched(sprite, sheet, sheet::white_square, shadow_box, faded(colour::shadow, ((colour >> 24) & 0xFF) / 255.0f));
+    const float opacity = ((colour >> 24) & 0xFF) / 255.0f;
+    draw_stretched(sprite, sheet, sheet::white_square, shadow_box, faded(colour::shadow, opacity));
     draw_stretched(sprite, sheet, sheet::white_square, box, colour);
 }
 

@@ -20,10 +20,13 @@ TitleScene::TitleScene(GameMain* game_main) : Scene(game_main) {
     SoundManager* sounds = get_sound_manager();
     ok_sound_ = sounds->load_sound("ok");
     bgm_ = sounds->load_music("bgm", "title");
-    // Back from the options screen the title is as it was left: no intro, the music going on.
-    const bool back_from_options = game_main->previous_scene_name_ == "options";
-    if (back_from_options) intro_.finish();
-    if (!back_from_options || !bgm_->is_playing()) bgm_->play(false);
+    // Back from the options screen the title is as it was left: no intro
+    // again, and its music going on (or over) as it was.
+    if (game_main->previous_scene_name_ == "options") {
+        intro_.finish();
+    } else {
+        bgm_->play(false);
+    }
     Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
     title_texture_ = textures->load("sprite", "media/image/title.png");
     background_texture_ = textures->load("title-bg", "media/image/title-bg.png");
@@ -35,10 +38,9 @@ void TitleScene::update() {
     Input* input = get_input();
     const bool pressed = Input::is_pressed(input->a_);
     // The options screen opens once the intro is over (or skipped), by its button or the key O.
-    const bool options_shown = intro_.state_ == TitleIntro::swaying;
-    if (options_shown && (input->is_key_pressed('O') || (pressed && CornerButton::is_hit(get_width(), get_height(),
-                                                                                          input->mouse_client_x_,
-                                                                                          input->mouse_client_y_)))) {
+    const bool on_button =
+        CornerButton::is_hit(get_width(), get_height(), input->mouse_client_x_, input->mouse_client_y_);
+    if (intro_.state_ == TitleIntro::swaying && (input->is_key_pressed('O') || (pressed && on_button))) {
         ok_sound_->play(false);
         next_scene_ = "options";
         return;

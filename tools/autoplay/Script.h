@@ -14,7 +14,8 @@ struct Command {
     bool down = false;     // key, button
     int a = 0;             // frames: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES
     int b = 0;             // move: DY; cursor: Y
-    std::string text;      // shot: file; expect/until: scene name; expect file: the text; play: stage name ("" = random city)
+    std::string text;      // shot: file; expect/until: scene name; expect file: the text to find;
+                           // play: stage name ("" = random city)
     std::string file;      // expect file: the file
 };
 
