@@ -146,8 +146,7 @@ void Direct3D9::release() {
     texture_manager_ = nullptr;
     delete font_;
     font_ = nullptr;
-    for (auto& [height, font] : sized_fonts_) delete font;
-    sized_fonts_.clear();
+    release_sized_fonts();
     if (sprite_) sprite_->Release();
     sprite_ = nullptr;
     if (effect_) effect_->Release();
@@ -199,6 +198,9 @@ void Direct3D9::set_back_buffer_size(int width, int height) {
     present_parameters_.BackBufferWidth = static_cast<UINT>(width);
     present_parameters_.BackBufferHeight = static_cast<UINT>(height);
     reset(true);
+    // Screens size their text by the window: the fonts made for the old size
+    // would only take memory (each holds its own glyph texture).
+    release_sized_fonts();
 }
 
 void Direct3D9::set_multi_sample(int multi_sample_type, int multi_sample_quality) {
@@ -234,6 +236,11 @@ void Direct3D9::choose_multi_sample(int multi_sample_type, int multi_sample_qual
     present_parameters_.MultiSampleQuality = multi_sample_quality < static_cast<int>(quality_levels)
                                                  ? static_cast<DWORD>(multi_sample_quality)
                                                  : quality_levels - 1;
+}
+
+void Direct3D9::release_sized_fonts() {
+    for (auto& [height, font] : sized_fonts_) delete font;
+    sized_fonts_.clear();
 }
 
 Direct3D9Font* Direct3D9::get_font(int height) {

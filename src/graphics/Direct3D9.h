@@ -45,7 +45,8 @@ public:
     void load_effect(const char* file);
     void reset(bool force);
     void set_full_screen(bool full_screen);
-    // A new back-buffer size, through the same reset as the full-screen switch.
+    // A new back-buffer size, through the same reset as the full-screen
+    // switch; the fonts of other heights are let go with the old size.
     void set_back_buffer_size(int width, int height);
     // New multisampling (as at creation: a type not offered means none), through the same reset.
     void set_multi_sample(int multi_sample_type, int multi_sample_quality);
@@ -57,7 +58,8 @@ public:
     ID3DXEffect* get_effect() const { return effect_; }
     ID3DXSprite* get_sprite() const { return sprite_; }
     Direct3D9Font* get_font() const { return font_; }
-    // The game's font at another height in pixels, made on first use and kept with the device.
+    // The game's font at another height in pixels, made on first use and kept
+    // until the back buffer changes size (so a caller asks again each frame).
     Direct3D9Font* get_font(int height);
     Direct3D9MeshManager* get_mesh_manager() const { return mesh_manager_; }
     Direct3D9TextureManager* get_texture_manager() const { return texture_manager_; }
@@ -74,6 +76,7 @@ private:
     void create_device(HWND window, int width, int height, bool full_screen, const char* adapter_format,
                        const char* depth_stencil_format, int multi_sample_type, int multi_sample_quality);
     void release();
+    void release_sized_fonts();
     bool is_multi_sample_type_offered(int multi_sample_type, DWORD* quality_levels) const;
     void choose_multi_sample(int multi_sample_type, int multi_sample_quality);
 
