@@ -19,8 +19,8 @@ LONG scaled(float value, float scale) { return static_cast<LONG>(std::lround(val
 
 RECT CornerButton::rect(int width, int height) {
     const float scale = scale_for(width, height);
-    const LONG margin = scaled(8.0f, scale);
-    return RECT{width - margin - scaled(92.0f, scale), margin, width - margin, margin + scaled(40.0f, scale)};
+    const LONG margin = scaled(6.0f, scale);
+    return RECT{width - margin - scaled(88.0f, scale), margin, width - margin, margin + scaled(40.0f, scale)};
 }
 
 bool CornerButton::is_hit(int width, int height, int x, int y) {

@@ -15,7 +15,7 @@ class CornerButton {
 public:
     explicit CornerButton(const Label& label) : label_(label) {}
 
-    // The button in client pixels: 92 × 40 at 640 × 480, scaled with the window.
+    // The button in client pixels: 88 × 40 at 640 × 480, scaled with the window.
     static RECT rect(int width, int height);
     static bool is_hit(int width, int height, int x, int y);
 

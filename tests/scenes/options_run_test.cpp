@@ -22,7 +22,7 @@ constexpr int tab_y = 76;
 constexpr int sound_tab_x = 197;
 constexpr int display_tab_x = 320;
 constexpr int controls_tab_x = 566;
-constexpr const char* corner_button = "586 28";
+constexpr const char* corner_button = "590 26";
 constexpr const char* forward_row = "172 149";
 
 std::string press(const char* key, int times = 1) {
@@ -89,7 +89,7 @@ TEST_F(OptionsRun, EscapeOrBackReturnsToTheScreenItCameFrom) {
         ASSERT_EQ(result.exit_code, 0) << c.name << "\n" << result.output;
         // Back on the title, its intro is over: the options button shows at once.
         if (std::string(c.back_to) == "title") {
-            EXPECT_TRUE(area_has_color(shot("back.png"), 545, 10, 630, 46, FrontEndFolder::white_square)) << c.name;
+            EXPECT_TRUE(area_has_color(shot("back.png"), 550, 10, 630, 44, FrontEndFolder::white_square)) << c.name;
         }
     }
 }
