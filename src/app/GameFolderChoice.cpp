@@ -96,7 +96,7 @@ void settle_game_folders() {
         }
     }
     if (!SetCurrentDirectoryA(layout.data_folder.c_str())) {
-        throw common::exception<std::string>("GameFolders", 91,
+        throw common::exception<std::string>("GameFolderChoice", 99,
                                              "cannot enter the game's data folder " + layout.data_folder);
     }
     set_game_folder_layout(layout);

@@ -48,7 +48,7 @@ GameFolderLayout installed_layout(const std::string& data_folder, const Environm
     const std::string home = environment("HOME");
     if (home.empty() || home.front() != '/') {
         throw common::exception<std::string>(
-            "GameFolders", 58,
+            "GameFolders", 50,
             "pinwheel keeps its settings and progress below your home folder, but HOME is not set to one");
     }
     const std::string config = base_folder(environment, "XDG_CONFIG_HOME", with_slash(home), ".config/");
