@@ -4,9 +4,7 @@
 // temporary home.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,8 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/autoplay.h"
-#include "platform/win32.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -237,29 +233,12 @@ TEST_F(InstalledGame, PlaysAndClearsAStageKeepingSettingsAndSaveInTheUsersFolder
 // in, also after the installed game moved into its data folder.
 TEST_F(InstalledGame, ASecondCopyInTheSameFolderExitsWhileOneElsewhereRuns) {
     if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t first = fork();
-    if (first == 0) {
-        struct Idle : platform::autoplay::Driver {
-            void before_frame() override {}
-        } idle;
-        setenv("XDG_RUNTIME_DIR", (home_ / "runtime").c_str(), 1);
-        platform::autoplay::enable(&idle);
-        if (chdir((home_ / "play").c_str()) != 0) _exit(1);
-        CreateMutexA(nullptr, FALSE, "pinwheel");
-        if (write(ready[1], "x", 1) != 1) _exit(1);
-        pause();
-        _exit(0);
+    test_support::RunResult second, elsewhere;
+    {
+        test_support::HeldGameLock first(home_ / "play", (home_ / "runtime").string());
+        second = run_installed("play", "frames 2\nshot never.png\n");
+        elsewhere = run_installed("elsewhere", "frames 2\nshot started.png\n");
     }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    auto second = run_installed("play", "frames 2\nshot never.png\n");
-    auto elsewhere = run_installed("elsewhere", "frames 2\nshot started.png\n");
-    kill(first, SIGKILL);
-    waitpid(first, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
 
     EXPECT_EQ(second.exit_code, 0) << second.output;
     EXPECT_FALSE(fs::exists(home_ / "play/never.png"));
