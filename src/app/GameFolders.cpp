@@ -18,11 +18,16 @@ std::string with_slash(std::string folder) {
 
 // An XDG base folder: the variable when it holds an absolute path (relative
 // ones are to be ignored), otherwise the fall-back below the home folder.
-std::string base_folder(const Environment& environment, const char* variable, const std::string& home,
-                        const char* below_home) {
+std::string base_folder(const Environment& environment, const char* variable, const char* below_home) {
     const std::string value = environment(variable);
     if (!value.empty() && value.front() == '/') return with_slash(value);
-    return home + below_home;
+    const std::string home = environment("HOME");
+    if (home.empty() || home.front() != '/') {
+        throw common::exception<std::string>("GameFolders", 26,
+                                             std::string("pinwheel keeps its files below your home folder, but HOME "
+                                                         "is not set to one (nor ") + variable + ")");
+    }
+    return with_slash(home) + below_home;
 }
 
 }  // namespace
@@ -45,15 +50,9 @@ std::vector<std::string> extension_stage_folders() {
 GameFolderLayout working_folder_layout() { return {"", "pinwheel.config", "save/", "log/", ""}; }
 
 GameFolderLayout installed_layout(const std::string& data_folder, const Environment& environment) {
-    const std::string home = environment("HOME");
-    if (home.empty() || home.front() != '/') {
-        throw common::exception<std::string>(
-            "GameFolders", 50,
-            "pinwheel keeps its settings and progress below your home folder, but HOME is not set to one");
-    }
-    const std::string config = base_folder(environment, "XDG_CONFIG_HOME", with_slash(home), ".config/");
-    const std::string data = base_folder(environment, "XDG_DATA_HOME", with_slash(home), ".local/share/");
-    const std::string state = base_folder(environment, "XDG_STATE_HOME", with_slash(home), ".local/state/");
+    const std::string config = base_folder(environment, "XDG_CONFIG_HOME", ".config/");
+    const std::string data = base_folder(environment, "XDG_DATA_HOME", ".local/share/");
+    const std::string state = base_folder(environment, "XDG_STATE_HOME", ".local/state/");
     GameFolderLayout layout;
     layout.data_folder = with_slash(data_folder);
     layout.settings_file = config + "pinwheel/pinwheel.config";

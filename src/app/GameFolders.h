@@ -50,8 +50,8 @@ using Environment = std::function<std::string(const std::string& name)>;
 // in $XDG_DATA_HOME/pinwheel/save/, logs in $XDG_STATE_HOME/pinwheel/log/ and
 // the player's extension stages in $XDG_DATA_HOME/pinwheel/stage_ext/, with
 // the standard fall-backs below $HOME where a variable is unset, empty or not
-// an absolute path. Throws common::exception<std::string> when no absolute
-// HOME is there to fall back on.
+// an absolute path. Throws common::exception<std::string> when a fall-back
+// is needed and HOME is not an absolute path.
 GameFolderLayout installed_layout(const std::string& data_folder, const Environment& environment);
 
 // The layout in force: the working folder's until another one is set.

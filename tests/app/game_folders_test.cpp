@@ -62,14 +62,18 @@ TEST(GameFolders, InstalledLayoutFollowsTheXdgVariablesAndTheirFallBacks) {
     }
 }
 
-TEST(GameFolders, InstalledLayoutWithoutAHomeFolderIsRefusedClearly) {
+TEST(GameFolders, WithoutAHomeFolderOnlyTheXdgVariablesServe) {
+    const auto all_set = environment_of({{"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}});
+    EXPECT_EQ(pinwheel::installed_layout("/usr/share/pinwheel", all_set).save_folder, "/d/pinwheel/save/");
     for (const char* home : {"", "relative/home"}) {
         SCOPED_TRACE(home);
         try {
-            pinwheel::installed_layout("/usr/share/pinwheel", environment_of({{"HOME", home}, {"XDG_DATA_HOME", "/d"}}));
+            pinwheel::installed_layout("/usr/share/pinwheel",
+                                       environment_of({{"HOME", home}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d"}}));
             ADD_FAILURE() << "no failure";
         } catch (const common::exception<std::string>& e) {
             EXPECT_NE(e.value_.find("HOME"), std::string::npos) << e.value_;
+            EXPECT_NE(e.value_.find("XDG_STATE_HOME"), std::string::npos) << e.value_;
         }
     }
 }
