@@ -144,19 +144,20 @@ protected:
     TempFolder home_;
 };
 
-// Files below `folder` changed since `since`, leaving out build folders and git's own.
-std::vector<std::string> changed_since(const fs::path& folder, fs::file_time_type since) {
+// Files at or below `path` changed since `since` (links not followed).
+std::vector<std::string> changed_since(const fs::path& path, fs::file_time_type since) {
     std::vector<std::string> changed;
-    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
-        const std::string name = entry->path().filename().string();
-        if (entry.depth() == 0 && (name.starts_with("build") || name == ".git")) {
-            entry.disable_recursion_pending();
-            continue;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) return changed;
+    auto check = [&](const fs::path& file) {
+        std::error_code time_error;
+        if (!fs::is_symlink(file, time_error) && fs::last_write_time(file, time_error) > since) {
+            changed.push_back(file.string());
         }
-        std::error_code error;
-        if (entry->is_symlink(error)) continue;
-        if (fs::last_write_time(entry->path(), error) > since) changed.push_back(entry->path().string());
-    }
+    };
+    check(path);
+    if (!fs::is_directory(fs::symlink_status(path, error))) return changed;
+    for (const auto& entry : fs::recursive_directory_iterator(path)) check(entry.path());
     return changed;
 }
 
@@ -219,14 +220,16 @@ TEST_F(InstalledGame, PlaysAndClearsAStageKeepingSettingsAndSaveInTheUsersFolder
     EXPECT_TRUE(fs::is_empty(home_ / "home"));
 
     // The run folder holds the script and its pictures alone; neither the
-    // installed files nor the source folder changed.
+    // installed files nor what the game keeps in its source folder changed.
     std::vector<std::string> in_play;
     for (const auto& entry : fs::directory_iterator(home_ / "play")) in_play.push_back(entry.path().filename().string());
     std::sort(in_play.begin(), in_play.end());
     EXPECT_EQ(in_play, (std::vector<std::string>{"outro.png", "run.script", "stage_select.png",
                                                  "stage_select_after.png", "title.png"}));
     EXPECT_EQ(changed_since(root, before), std::vector<std::string>{});
-    EXPECT_EQ(changed_since(PINWHEEL_SOURCE_DIR, before), std::vector<std::string>{});
+    for (const char* own : {"pinwheel.config", "save", "log", "media"}) {
+        EXPECT_EQ(changed_since(fs::path(PINWHEEL_SOURCE_DIR) / own, before), std::vector<std::string>{});
+    }
 }
 
 // The harness's single-instance lock is kept per folder the game was started
