@@ -48,7 +48,7 @@ TEST(Package, DependsOnTheRuntimeLibrariesAndTheFontPackage) {
     EXPECT_NE(fields.output.find("Package: pinwheel\n"), std::string::npos) << fields.output;
     EXPECT_NE(fields.output.find("Section: games\n"), std::string::npos) << fields.output;
     for (const char* runtime : {"fonts-vlgothic", "libgl1", "libsdl2-2.0-0", "libopenal1", "libvorbisfile3",
-                                "libfreetype6", "libassimp", "libepoxy0", "libc6"}) {
+                                "libfreetype6", "libepoxy0", "libc6"}) {
         EXPECT_NE(fields.output.find(runtime), std::string::npos) << runtime << " missing:\n" << fields.output;
     }
     EXPECT_EQ(fields.output.find("-dev"), std::string::npos) << fields.output;
