@@ -167,6 +167,9 @@ GridData* GridData::load(const std::string& path, const MeshLoader& load_mesh) {
 }
 
 bool GridData::put(int x, int y, int z, int rotation, const GridData& piece) {
+    // A piece without cells (a width or depth below 1) covers nothing, however
+    // large its other side: nothing to walk over, and nothing in the way.
+    if (piece.cell_list_.empty()) return true;
     int r = rotation % 360;
     auto target_of = [&](int i, int j, int& tx, int& tz) {
         switch (r) {
