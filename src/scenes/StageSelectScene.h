@@ -5,6 +5,8 @@
 #include "app/Scene.h"
 #include "scenes/StageSelectModel.h"
 
+class Direct3D9Font;
+class ID3DXSprite;
 class IDirect3DTexture9;
 namespace game {
 class Sound;
@@ -13,7 +15,9 @@ class Sound;
 namespace pinwheel {
 
 // The stage select: up to four preview cards a page between two arrows,
-// with its own pointer. Clicking a card starts that stage's intro.
+// with its own pointer. Clicking a card starts that stage's intro; a cleared
+// card shows its best time and, when its run is kept, a play button (or a
+// right-click on the card) that watches the replay.
 class StageSelectScene : public Scene {
 public:
     explicit StageSelectScene(GameMain* game_main);
@@ -30,10 +34,21 @@ public:
     IDirect3DTexture9* background_texture_ = nullptr;
     game::Sound* ok_sound_ = nullptr;
     game::Sound* click_sound_ = nullptr;
+    IDirect3DTexture9* replay_button_texture_ = nullptr;
+    // Small print on the cards and for the notice, sized to the cards (owned).
+    Direct3D9Font* small_font_ = nullptr;
+    // What the screen has to tell, such as why a replay cannot be shown or
+    // stopped; put away by the next press.
+    std::string notice_;
 
 private:
     void load_previews();
     void unload_previews();
+    void watch_replay(const std::string& path);
+    // How far the card sinks under the pointer while the button is held.
+    float card_offset(const StageCard& card, int mouse_x, int mouse_y, bool held) const;
+    void draw_best_times(int mouse_x, int mouse_y, bool held);
+    void draw_notice(ID3DXSprite* sprite);
 };
 
 }  // namespace pinwheel
