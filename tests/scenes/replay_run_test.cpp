@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,24 +14,10 @@ namespace {
 
 using front_end_test::FrontEndFolder;
 using front_end_test::area_has_color;
+using front_end_test::leave_title;
+using test_support::read_lines;
+using test_support::report_goal;
 using front_end_test::pixel;
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
-// What a report line says of the goal: "goal FRAME time T position X Y Z".
-std::string goal_of(const std::string& report_line) { return report_line.substr(report_line.find(" goal ") + 1); }
-
-constexpr const char* leave_title =
-    "click left\n"
-    "frames 1\n"
-    "click left\n"
-    "until scene stage_select 5\n"
-    "frames 1\n";
 
 // At 640 × 480 the first card is (105, 22, 306, 223); its play button is a
 // fifth of it, 5 pixels in from the upper right corner: centred on (281, 47).
@@ -90,10 +75,10 @@ TEST_F(ReplayRun, ACardsPlayButtonOrTheOtherButtonWatchesItsKeptRun) {
                       "until scene stage_select 5\n"
                       "report watch.txt\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::string run_line = lines_of(stages_.folder().read("run.txt")).at(0);
-    const std::vector<std::string> watched = lines_of(stages_.folder().read("watch.txt"));
+    const std::string run_line = read_lines(stages_.folder() / "run.txt").at(0);
+    const std::vector<std::string> watched = read_lines(stages_.folder() / "watch.txt");
     ASSERT_EQ(watched.size(), 3u);
-    EXPECT_EQ(goal_of(watched[0]), goal_of(run_line));
+    EXPECT_EQ(report_goal(watched[0]), report_goal(run_line));
     EXPECT_EQ(watched[1], "scene stage_select");
     EXPECT_EQ(watched[2], "scene stage_select");
 
@@ -141,7 +126,7 @@ TEST_F(ReplayRun, AReplayThatCannotBeShownSaysWhyOnTheStageSelect) {
         "frames 1\n"
         "report notices.txt\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::vector<std::string> notices = lines_of(stages_.folder().read("notices.txt"));
+    const std::vector<std::string> notices = read_lines(stages_.folder() / "notices.txt");
     ASSERT_EQ(notices.size(), 4u);
     EXPECT_EQ(notices[0], "scene stage_select notice This replay cannot be shown: "
                           "no \"goal\" or \"time\" line: the file is cut short.");

@@ -15,24 +15,11 @@ namespace {
 
 const std::filesystem::path routes_dir = std::filesystem::path(PINWHEEL_SOURCE_DIR) / "tests" / "stages" / "routes";
 
-// What a harness "report" line says about a run's goal: its frame, the run's
-// time and where the player touched it ("goal 722 time 671 position 102 12 137").
-std::string goal_of(const std::string& report_line) {
-    const size_t at = report_line.find(" goal ");
-    return at == std::string::npos ? "no goal in: " + report_line : report_line.substr(at + 1);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
 // The save file's entries, key to value.
 std::map<std::string, std::string> entries_of(const std::string& save) {
     std::map<std::string, std::string> entries;
-    for (const std::string& line : lines_of(save)) entries[line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1);
+    std::istringstream lines(save);
+    for (std::string line; std::getline(lines, line);) entries[line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1);
     return entries;
 }
 
@@ -51,7 +38,7 @@ TEST(Replays, TheFirstRouteClearsItsStageInTheRealGameAndItsReplayRetracesIt) {
     ASSERT_EQ(result.exit_code, 0) << result.output;
     const std::string save = folder.read("save/pinwheel.save");
     EXPECT_NE(save.find("stage.0-1 1"), std::string::npos);
-    const std::string run = lines_of(folder.read("run.txt")).at(0);
+    const std::string run = test_support::read_lines(folder / "run.txt").at(0);
     const std::string time = run.substr(run.find(" time ") + 6, run.find(" position") - run.find(" time ") - 6);
     EXPECT_NE(save.find("time.stage.0-1 " + time + "\n"), std::string::npos) << save << run;
     ASSERT_TRUE(folder.exists("save/stage.0-1.replay"));
@@ -69,9 +56,9 @@ TEST(Replays, TheFirstRouteClearsItsStageInTheRealGameAndItsReplayRetracesIt) {
                                         "report watch.txt\n"
                                         "shot stage-select.png\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::vector<std::string> watched = lines_of(folder.read("watch.txt"));
+    const std::vector<std::string> watched = test_support::read_lines(folder / "watch.txt");
     ASSERT_EQ(watched.size(), 2u);
-    EXPECT_EQ(goal_of(watched[0]), goal_of(run));
+    EXPECT_EQ(test_support::report_goal(watched[0]), test_support::report_goal(run));
     EXPECT_EQ(watched[1], "scene stage_select") << "it ended without a notice";
     // Watching changes nothing; the stage select only adds the records it
     // reads of stages not yet cleared, as it always does.
@@ -114,7 +101,7 @@ TEST(Replays, TheRandomCityIsBuiltAgainFromItsReplayAndRunsTheSame) {
                                                                 "until scene stage_outro 1000\n"
                                                                 "frames 2\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::string run = lines_of(folder.read("run.txt")).at(0);
+    const std::string run = test_support::read_lines(folder / "run.txt").at(0);
     ASSERT_TRUE(folder.exists("save/random-city.replay"));
     const std::string save = folder.read("save/pinwheel.save");
     EXPECT_EQ(save.find("time."), std::string::npos) << "the random city has no best time:\n" << save;
@@ -132,9 +119,9 @@ TEST(Replays, TheRandomCityIsBuiltAgainFromItsReplayAndRunsTheSame) {
                                         "frames 1\n"
                                         "report watch.txt\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::vector<std::string> watched = lines_of(folder.read("watch.txt"));
+    const std::vector<std::string> watched = test_support::read_lines(folder / "watch.txt");
     ASSERT_EQ(watched.size(), 2u);
-    EXPECT_EQ(goal_of(watched[0]), goal_of(run));
+    EXPECT_EQ(test_support::report_goal(watched[0]), test_support::report_goal(run));
     EXPECT_EQ(watched[0].rfind("scene replay ", 0), 0u) << watched[0];
     EXPECT_EQ(watched[1], "scene stage_select") << "Escape leaves a replay for the stage select";
     EXPECT_EQ(folder.read("save/pinwheel.save").find("time."), std::string::npos);
