@@ -18,6 +18,7 @@
 #include "scenes/Replay.h"
 #include "scenes/ReplayInput.h"
 #include "scenes/RunTime.h"
+#include "scenes/StageListing.h"
 #include "sound/Sound.h"
 #include "world/Stage.h"
 
@@ -80,7 +81,7 @@ std::string GamePlay::get_stage_folder() {
     return page > last_main_page ? "stage_ext" : "stage";
 }
 
-std::string GamePlay::get_stage_file_path() { return "media/" + get_stage_folder() + "/" + context_.stage_name + ".stage"; }
+std::string GamePlay::get_stage_file_path() { return stage_file_in(get_stage_folder(), context_.stage_name); }
 
 std::string GamePlay::get_progress_key() { return get_stage_folder() + "." + context_.stage_name; }
 

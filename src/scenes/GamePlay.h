@@ -74,11 +74,11 @@ public:
     void set_stage_file_listener(StageFileListener* listener) { stage_file_listener_ = listener; }
     // Builds the random city played when no stage was chosen.
     void generate_random_stage();
-    // The stage file of the chosen stage: "media/stage_ext/" when the stage
-    // select is past its third page (or the replay's stage was there), else
-    // "media/stage/".
+    // The stage file of the chosen stage: from the extension folders when the
+    // stage select is past its third page (or the replay's stage was there),
+    // else from "media/stage/".
     std::string get_stage_file_path();
-    // "stage" or "stage_ext", the stage file's folder below media/.
+    // "stage" or "stage_ext": the main stages or the extension stages.
     std::string get_stage_folder();
     // Every object back to its start: the player, the goal, then the set.
     void restart_all();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/file.h"
+#include "scenes/StageListing.h"
 
 namespace pinwheel {
 
@@ -164,7 +165,7 @@ int Replay::frame_count() const {
 
 std::string Replay::stage_file_path() const {
     if (is_random_city()) return std::string();
-    return "media/" + stage_folder + "/" + stage_name + ".stage";
+    return stage_file_in(stage_folder, stage_name);
 }
 
 std::string replay_to_text(const Replay& replay) {

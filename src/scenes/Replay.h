@@ -47,7 +47,7 @@ struct ReplayCheckpoint {
 
 struct Replay {
     std::string stage_name;    // empty for the random city
-    std::string stage_folder;  // "stage" or "stage_ext": the stage file's folder below media/
+    std::string stage_folder;  // "stage" or "stage_ext": a main or an extension stage
     std::string stage_digest;  // digest of the stage file's bytes (none for the random city)
     std::uint32_t seed = 0;    // the random generator's state when the stage was built
     float gravity = 0.01f;     // the player's gravity setting
@@ -60,7 +60,7 @@ struct Replay {
 
     bool is_random_city() const { return stage_name.empty(); }
     int frame_count() const;
-    // "media/stage_ext/city.stage"; empty for the random city.
+    // The stage file ("media/stage_ext/city.stage"); empty for the random city.
     std::string stage_file_path() const;
 };
 

@@ -3,7 +3,9 @@
 #include <stb_image_write.h>
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "app/GameMain.h"
 #include "app/Random.h"
@@ -113,7 +115,7 @@ void Driver::run_commands() {
                 // As if the stage select's play button had been pressed; a
                 // replay that cannot be shown opens the stage select with why.
                 pinwheel::Scene& scene = *game()->scene_;
-                const std::string notice = pinwheel::request_replay(game(), scene, command.text);
+                const std::string notice = pinwheel::request_replay(game(), scene, in_starting_folder(command.text));
                 if (!notice.empty()) {
                     game()->notice_ = notice;
                     scene.next_scene_ = "stage_select";
@@ -162,12 +164,21 @@ bool Driver::write_report(const Command& command) {
         }
         if (!notice.empty()) line += " notice " + notice;
     }
-    std::ofstream file(command.text, std::ios::app);
+    std::ofstream file(in_starting_folder(command.text), std::ios::app);
     if (!(file << line << "\n")) {
         fail(command, "cannot write \"" + command.text + "\"");
         return false;
     }
     return true;
+}
+
+Driver::Driver(std::vector<Command> commands) : commands_(std::move(commands)) {
+    std::error_code error;
+    starting_folder_ = std::filesystem::current_path(error).string();
+}
+
+std::string Driver::in_starting_folder(const std::string& file) const {
+    return (std::filesystem::path(starting_folder_) / file).string();
 }
 
 bool Driver::take_shot(const Command& command) {
@@ -176,7 +187,7 @@ bool Driver::take_shot(const Command& command) {
         fail(command, "no presented picture to save in \"" + command.text + "\"");
         return false;
     }
-    if (!stbi_write_png(command.text.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
+    if (!stbi_write_png(in_starting_folder(command.text).c_str(), picture.width, picture.height, 4, picture.rgba.data(),
                         picture.width * 4)) {
         fail(command, "cannot write \"" + command.text + "\"");
         return false;
