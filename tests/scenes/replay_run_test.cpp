@@ -137,7 +137,7 @@ TEST_F(ReplayRun, AReplayThatCannotBeShownSaysWhyOnTheStageSelect) {
     // The notice sits on a dark band across the foot of the screen.
     EXPECT_TRUE(area_has_color(shot("notice.png"), 100, 400, 540, 470, 0xFFFFFF));
     EXPECT_FALSE(area_has_color(shot("notice.png"), 100, 300, 540, 380, 0xFFFFFF));
-    EXPECT_NE(result.output.find("pinwheel: the replay save/damaged.replay cannot be shown"), std::string::npos)
+    EXPECT_NE(result.output.find("save/damaged.replay cannot be shown: no \"goal\""), std::string::npos)
         << result.output;
 }
 
