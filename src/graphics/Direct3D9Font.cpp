@@ -41,12 +41,6 @@ void Direct3D9Font::draw_text_in(const RECT& rect, const char* text, DWORD forma
     font_->DrawTextA(nullptr, text, -1, &layout, format | DT_NOCLIP, color);
 }
 
-int Direct3D9Font::get_text_width(const char* text) {
-    RECT rect = layout_rect(0, 0);
-    font_->DrawTextA(nullptr, text, -1, &rect, DT_CALCRECT, 0);
-    return rect.right - rect.left;
-}
-
 void Direct3D9Font::on_lost_device() {
     if (!font_) return;
     HRESULT result = font_->OnLostDevice();

@@ -19,8 +19,6 @@ public:
     int get_text_height(const char* text);
     // Laid out in `rect` by the D3DX text flags (DT_CENTER, DT_RIGHT, ...), not clipped.
     void draw_text_in(const RECT& rect, const char* text, DWORD format, D3DCOLOR color);
-    // The width of the widest line of the text; draws nothing.
-    int get_text_width(const char* text);
 
     void on_lost_device() override;
     void on_reset_device() override;
