@@ -39,6 +39,14 @@ public:
     void on_function_key(int n);
     void on_mouse_wheel(int delta);
 
+    // The display settings, changed at once: the window and the device's
+    // presentation through the reset F5 uses. Each is also kept in the settings store.
+    void set_full_screen(bool full_screen);
+    void set_window_size(int width, int height);
+    void set_multi_sample_type(int multi_sample_type);
+    // Writes the settings store to the settings file now (it is also written at exit).
+    void save_settings();
+
     int get_width() const;
     int get_height() const;
     // The current scene's name ("" during a switch), for the autoplay harness.
@@ -63,6 +71,9 @@ public:
     Replay* replay_ = nullptr;
     // A line the next stage select shows once, such as why a replay stopped.
     std::string notice_;
+    // The name of the scene before the current one ("" at the start), so a
+    // screen can return to where it was reached from.
+    std::string previous_scene_name_;
 
 private:
     GameMain();

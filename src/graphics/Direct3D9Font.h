@@ -1,8 +1,7 @@
 #pragma once
 
-// The game's font: text from "media/font/uzura.ttf", Shift-JIS strings, 32
-// pixels high for the device's own font; screens that need small print make
-// another at their own height.
+// The game's font: text from "media/font/uzura.ttf", Shift-JIS strings; 32
+// pixels high unless a screen asks for another size of the same face.
 
 #include "graphics/Direct3D9.h"
 
@@ -19,6 +18,9 @@ public:
     int get_text_height(const char* text);
     // Laid out in `rect` by the D3DX text flags (DT_CENTER, DT_RIGHT, ...), not clipped.
     void draw_text_in(const RECT& rect, const char* text, DWORD format, D3DCOLOR color);
+    // The width of the widest line of the text; draws nothing.
+    int get_text_width(const char* text);
+    int get_height() const { return height_; }
 
     void on_lost_device() override;
     void on_reset_device() override;
@@ -27,4 +29,5 @@ private:
     RECT layout_rect(int x, int y) const;
 
     ID3DXFont* font_ = nullptr;
+    int height_;
 };

@@ -36,7 +36,7 @@ StageSelectScene::StageSelectScene(GameMain* game_main)
     replay_button_texture_ = textures->load("replay-button", "media/image/replay-button.png");
     ok_sound_ = get_sound_manager()->load_sound("ok");
     click_sound_ = get_sound_manager()->load_sound("click");
-    small_font_ = new Direct3D9Font(get_direct_3d(), std::max(14, model_.layout().card_size() / 10));
+    small_print_height_ = std::max(14, model_.layout().card_size() / 10);
     // Why the last replay stopped, if it did.
     notice_ = game_main->notice_;
     game_main->notice_.clear();
@@ -48,7 +48,6 @@ StageSelectScene::~StageSelectScene() {
     textures->unload("bg");
     textures->unload("replay-button");
     unload_previews();
-    delete small_font_;
 }
 
 void StageSelectScene::load_previews() {
@@ -79,6 +78,13 @@ void StageSelectScene::watch_replay(const std::string& path) {
 void StageSelectScene::update() {
     Input* input = get_input();
     model_.set_client_size(get_width(), get_height());
+    if (input->is_key_pressed('O') ||
+        (Input::is_pressed(input->a_) &&
+         CornerButton::is_hit(get_width(), get_height(), input->mouse_client_x_, input->mouse_client_y_))) {
+        ok_sound_->play(false);
+        next_scene_ = "options";
+        return;
+    }
     const bool action = Input::is_pressed(input->a_);
     const bool second = Input::is_pressed(input->b_);
     if (!action && !second) return;
@@ -199,6 +205,8 @@ bool StageSelectScene::render() {
                            scale_and_move(1.0f, width - next_width / 2.0f - 5.0f, height / 2.0f), 0xFFFFFFFF);
     }
 
+    options_button_.draw(direct_3d, sprite_texture_, width, height, mouse_x, mouse_y, held);
+
     draw_notice(sprite);
 
     // The pointer's tip is 5 pixels into its picture.
@@ -224,14 +232,16 @@ void StageSelectScene::draw_best_times(int mouse_x, int mouse_y, bool held) {
         const int inset = rect_width(card.rect_) / 25 + 2;
         const RECT area{card.rect_.left + inset - offset, card.rect_.top + inset + offset, card.rect_.right,
                         card.rect_.bottom};
-        draw_rimmed_text(small_font_, area, format_run_time(*card.best_time_).c_str(), DT_LEFT, 0xFFFFFFFF);
+        draw_rimmed_text(get_direct_3d()->get_font(small_print_height_), area, format_run_time(*card.best_time_).c_str(),
+                         DT_LEFT, 0xFFFFFFFF);
     }
 }
 
 void StageSelectScene::draw_notice(ID3DXSprite* sprite) {
     if (notice_.empty()) return;
     const int lines = 1 + static_cast<int>(std::count(notice_.begin(), notice_.end(), '\n'));
-    const int line_height = small_font_->get_text_height("X");
+    Direct3D9Font* font = get_direct_3d()->get_font(small_print_height_);
+    const int line_height = font->get_height();
     const float band_height = static_cast<float>(lines * line_height + line_height);
     const float band_top = get_height() - band_height - 10.0f;
     // The card base of the sheet is plain white: tinted, it makes the band.
@@ -240,7 +250,7 @@ void StageSelectScene::draw_notice(ID3DXSprite* sprite) {
                stretch_and_move(get_width() / 128.0f, band_height / 128.0f, 0.0f, band_top), notice_band_color);
     check(sprite->Flush(), module, 269);
     const RECT area{0, static_cast<LONG>(band_top) + line_height / 2, get_width(), get_height()};
-    draw_rimmed_text(small_font_, area, notice_.c_str(), DT_CENTER, 0xFFFFFFFF, 1);
+    draw_rimmed_text(font, area, notice_.c_str(), DT_CENTER, 0xFFFFFFFF, 1);
 }
 
 }  // namespace pinwheel

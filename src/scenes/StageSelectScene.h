@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Scene.h"
+#include "scenes/CornerButton.h"
 #include "scenes/StageSelectModel.h"
 
 class Direct3D9Font;
@@ -25,6 +26,8 @@ public:
 
     void update() override;
     bool render() override;
+    // The key O opens the options screen.
+    bool reads_all_keys() const override { return true; }
 
     // The page, its cards, the unlock rules and the hit tests.
     StageSelectModel model_;
@@ -35,11 +38,12 @@ public:
     game::Sound* ok_sound_ = nullptr;
     game::Sound* click_sound_ = nullptr;
     IDirect3DTexture9* replay_button_texture_ = nullptr;
-    // Small print on the cards and for the notice, sized to the cards (owned).
-    Direct3D9Font* small_font_ = nullptr;
+    // The height of the small print on the cards and of the notice, sized to the cards.
+    int small_print_height_ = 14;
     // What the screen has to tell, such as why a replay cannot be shown or
     // stopped; put away by the next press.
     std::string notice_;
+    CornerButton options_button_{text::options};
 
 private:
     void load_previews();

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "app/GameMain.h"
@@ -89,6 +90,17 @@ void Driver::run_commands() {
                 std::string scene = game()->get_scene_name();
                 if (scene != command.text) {
                     fail(command, "expected scene \"" + command.text + "\", found \"" + scene + "\"");
+                    return;
+                }
+                break;
+            }
+            case Command::Kind::expect_file: {
+                // Read as it is on disk now, not as the game will leave it at exit.
+                std::ifstream file(command.file, std::ios::binary);
+                std::ostringstream content;
+                content << file.rdbuf();
+                if (!file || content.str().find(command.text) == std::string::npos) {
+                    fail(command, "\"" + command.text + "\" not in \"" + command.file + "\"");
                     return;
                 }
                 break;
