@@ -38,6 +38,10 @@ std::string save_folder() { return layout_in_force().save_folder; }
 
 std::string save_file_path() { return save_folder() + "pinwheel.save"; }
 
+std::string replay_file_path(const std::string& record_key) { return save_folder() + record_key + ".replay"; }
+
+std::string random_city_replay_path() { return save_folder() + "random-city.replay"; }
+
 std::string log_folder() { return layout_in_force().log_folder; }
 
 std::vector<std::string> extension_stage_folders() {

@@ -15,6 +15,7 @@
 #include "graphics/Direct3D9Font.h"
 #include "platform/mmsystem.h"
 #include "play/ActiveObject.h"
+#include "scenes/Replay.h"
 #include "sound/SoundManager.h"
 #include "world/GridDataManager.h"
 #include "world/GridMeshLoader.h"
@@ -92,6 +93,7 @@ GameMain::~GameMain() {
     delete active_object_set_;
     delete config_;
     delete save_data_;
+    delete replay_;
 }
 
 bool GameMain::update() {
@@ -111,7 +113,9 @@ bool GameMain::update() {
         if (scene_->name_ == "title") {
             app_->close();
         } else {
-            scene_->next_scene_ = scene_->name_ == "game_play" ? "stage_select" : "title";
+            // From a stage, played or watched, back to the stage select.
+            const bool in_stage = scene_->name_ == "game_play" || scene_->name_ == "replay";
+            scene_->next_scene_ = in_stage ? "stage_select" : "title";
         }
     }
 

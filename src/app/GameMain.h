@@ -22,6 +22,7 @@ class SoundManager;
 class GridDataManager;
 class GridObject;
 class ActiveObject;
+struct Replay;
 
 // The spine of the program: owns every device and manager, runs one frame
 // whenever one is due, and switches scenes by name at the end of a frame.
@@ -65,6 +66,11 @@ public:
     Scene* scene_ = nullptr;
     std::string stage_name_;
     bool display_fps_ = false;
+    // The run the "replay" scene plays (owned; taken by that scene), checked
+    // against its stage by whoever asked for it.
+    Replay* replay_ = nullptr;
+    // A line the next stage select shows once, such as why a replay stopped.
+    std::string notice_;
     // The name of the scene before the current one ("" at the start), so a
     // screen can return to where it was reached from.
     std::string previous_scene_name_;

@@ -36,6 +36,11 @@ int Direct3D9Font::get_text_height(const char* text) {
     return font_->DrawTextA(nullptr, text, -1, &rect, DT_CALCRECT, 0);
 }
 
+void Direct3D9Font::draw_text_in(const RECT& rect, const char* text, DWORD format, D3DCOLOR color) {
+    RECT layout = rect;
+    font_->DrawTextA(nullptr, text, -1, &layout, format | DT_NOCLIP, color);
+}
+
 int Direct3D9Font::get_text_width(const char* text) {
     RECT rect = layout_rect(0, 0);
     font_->DrawTextA(nullptr, text, -1, &rect, DT_CALCRECT, 0);

@@ -16,6 +16,8 @@ public:
     void draw_text_center(int x, int y, const char* text, D3DCOLOR color);
     // The height the text takes laid out over the back buffer; draws nothing.
     int get_text_height(const char* text);
+    // Laid out in `rect` by the D3DX text flags (DT_CENTER, DT_RIGHT, ...), not clipped.
+    void draw_text_in(const RECT& rect, const char* text, DWORD format, D3DCOLOR color);
     // The width of the widest line of the text; draws nothing.
     int get_text_width(const char* text);
     int get_height() const { return height_; }

@@ -66,6 +66,11 @@ std::string extension_stage_file(const std::string& stage_name, const std::vecto
     return extension_folders.empty() ? "media/stage_ext/" + file : extension_folders.back() + file;
 }
 
+std::string stage_file_in(const std::string& kind, const std::string& stage_name) {
+    if (kind == "stage_ext") return extension_stage_file(stage_name);
+    return "media/stage/" + stage_name + ".stage";
+}
+
 std::string stage_name_of(const std::string& file_name) {
     return file_name.substr(0, file_name.find('.'));
 }

@@ -29,6 +29,10 @@ StageFiles list_stage_files(int page, const std::string& root = "",
 std::string extension_stage_file(const std::string& stage_name,
                                  const std::vector<std::string>& extension_folders = extension_stage_folders());
 
+// The file of stage `stage_name` of a kind: "stage" (the main stages of
+// "media/stage/") or "stage_ext" (the extension stages, as extension_stage_file finds them).
+std::string stage_file_in(const std::string& kind, const std::string& stage_name);
+
 // The stage's name: the file name up to its first dot.
 std::string stage_name_of(const std::string& file_name);
 

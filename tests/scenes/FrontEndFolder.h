@@ -39,6 +39,15 @@ private:
     test_support::TempFolder folder_;
 };
 
+// Leaving the title for the stage select: one press skips the intro, the
+// next one leaves (and the button is up for a frame before the next press can count).
+constexpr const char* leave_title =
+    "click left\n"
+    "frames 1\n"
+    "click left\n"
+    "until scene stage_select 5\n"
+    "frames 1\n";
+
 // Writes a PNG of `width` × `height` in one colour with `mark` (a square of
 // a quarter of the width) in its top-left corner, so mirroring shows.
 void write_marked_png(const std::string& path, int width, int height, std::uint32_t color, std::uint32_t mark);

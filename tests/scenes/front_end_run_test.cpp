@@ -14,6 +14,7 @@ namespace {
 
 using front_end_test::FrontEndFolder;
 using front_end_test::area_has_color;
+using front_end_test::leave_title;
 using front_end_test::pixel;
 using test_support::run_autoplay;
 
@@ -46,15 +47,6 @@ protected:
 
     FrontEndFolder stages_;
 };
-
-// Leaving the title: one press skips the intro, the next one leaves (and
-// the button is up for a frame before the next press can count).
-constexpr const char* leave_title =
-    "click left\n"
-    "frames 1\n"
-    "click left\n"
-    "until scene stage_select 5\n"
-    "frames 1\n";
 
 TEST_F(FrontEndRun, TheTitleSkipsItsIntroOnAPressAndLeavesOnTheNext) {
     auto result = run(

@@ -257,6 +257,7 @@ TEST(StageSelectModel, ExtensionStagesNamedLikeTheScreensPicturesGetTheirOwnCach
     EXPECT_EQ(texture_names, (std::vector<std::string>{"stage-preview.bg", "e1", "stage-preview.sprite",
                                                        "stage-preview.title-bg"}));
     EXPECT_EQ(model.stage_list_[2].preview_file_, "media/stage_ext/sprite.png");
+    EXPECT_EQ(pinwheel::preview_texture_name("replay-button"), "stage-preview.replay-button");
 }
 
 TEST(StageListing, ListsOnlyThePagesFilesInByteOrder) {
@@ -334,4 +335,72 @@ TEST(StageSelectModel, MarksAreShuffledAsAPermutationOnEveryBuild) {
         EXPECT_EQ(now, expected);
     }
     EXPECT_GT(seen.size(), 1u);  // the first slot does not always get the same mark
+}
+
+TEST(StageSelectModel, ClearedCardsShowTheirBestTimeAndOfferTheirKeptRun) {
+    StageFolder stages(1);
+    stages.folder().write("media/stage_ext/.stage", "");  // the random city
+    test_support::WorkingFolder working(stages.folder().path());
+    game::Config save;
+    set_progress(save, "0-1", 2);
+    save.set<int>("time.stage.0-1", 671);
+    stages.folder().write("save/stage.0-1.replay", "kept");
+    set_progress(save, "0-2", 1);  // cleared before times were kept: no time, no run
+    // Not cleared: whatever lies about is not offered.
+    save.set<int>("time.stage.0-3", 500);
+    stages.folder().write("save/stage.0-3.replay", "kept");
+
+    StageSelectModel model(&save, 640, 480, stages.root());
+    ASSERT_EQ(card_names(model), (std::vector<std::string>{"0-1", "0-2", "0-3"}));
+    const auto& cards = model.stage_list_;
+    EXPECT_EQ(cards[0].best_time_, 671);
+    EXPECT_EQ(cards[0].replay_file_, "save/stage.0-1.replay");
+    EXPECT_EQ(cards[1].best_time_, std::nullopt);
+    EXPECT_EQ(cards[1].replay_file_, "");
+    EXPECT_EQ(cards[2].best_time_, std::nullopt);
+    EXPECT_EQ(cards[2].replay_file_, "");
+    EXPECT_EQ(save.entries().count("time.stage.0-2"), 0u) << "reading a time adds no key";
+
+    // The play button sits in the card's upper right corner; pressing it
+    // watches the run, pressing the card elsewhere plays the stage.
+    const RECT button = model.get_replay_button_rect(cards[0]);
+    EXPECT_EQ(button.right, cards[0].rect_.right - 5);
+    EXPECT_EQ(button.top, cards[0].rect_.top + 5);
+    EXPECT_EQ(button.right - button.left, 40);
+    EXPECT_EQ(button.bottom - button.top, 40);
+    const struct {
+        const char* what;
+        int x, y;
+        bool second_button;
+        StageSelectModel::Click click;
+        std::string chosen;
+    } presses[] = {
+        {"the play button", centre_x(button), centre_y(button), false, StageSelectModel::Click::replay,
+         "save/stage.0-1.replay"},
+        {"the card beside it", centre_x(cards[0].rect_), centre_y(cards[0].rect_), false, StageSelectModel::Click::stage,
+         "0-1"},
+        {"the other button on the card", centre_x(cards[0].rect_), centre_y(cards[0].rect_), true,
+         StageSelectModel::Click::replay, "save/stage.0-1.replay"},
+        {"the other button on a card without a run", centre_x(cards[1].rect_), centre_y(cards[1].rect_), true,
+         StageSelectModel::Click::nothing, ""},
+        {"where the button would be on a card without a run", cards[1].rect_.right - 10, cards[1].rect_.top + 10, false,
+         StageSelectModel::Click::stage, "0-2"},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.what);
+        std::string chosen;
+        EXPECT_EQ(press.second_button ? model.second_click(press.x, press.y, chosen) : model.click(press.x, press.y, chosen),
+                  press.click);
+        EXPECT_EQ(chosen, press.chosen);
+    }
+
+    // The random city keeps its last clear but has no best time.
+    save.set<int>("stage-select.page", 3);
+    save.set<int>("stage_ext.", 1);
+    save.set<int>("time.stage_ext.", 300);
+    stages.folder().write("save/random-city.replay", "kept");
+    StageSelectModel extension(&save, 640, 480, stages.root());
+    ASSERT_EQ(card_names(extension), (std::vector<std::string>{"", "e1"}));
+    EXPECT_EQ(extension.stage_list_[0].best_time_, std::nullopt);
+    EXPECT_EQ(extension.stage_list_[0].replay_file_, "save/random-city.replay");
 }

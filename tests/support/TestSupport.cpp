@@ -117,6 +117,18 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
+std::vector<std::string> read_lines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::istringstream text(read_file(path));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string report_goal(const std::string& report_line) {
+    const size_t at = report_line.find(" goal ");
+    return at == std::string::npos ? "no goal in: " + report_line : report_line.substr(at + 1);
+}
+
 void keep_screenshots(const std::filesystem::path& from, const std::string& prefix) {
     const char* keep = std::getenv("PINWHEEL_KEEP_SHOTS");
     if (!keep || !*keep) return;

@@ -26,6 +26,10 @@ private:
     void fail(const Command& command, const std::string& why);
     void finish();
     bool take_shot(const Command& command);
+    // Whether what an "until" line waits for has come.
+    bool has_come(const Command& command) const;
+    std::string describe_wait(const Command& command) const;
+    bool write_report(const Command& command);
 
     std::string in_starting_folder(const std::string& file) const;
 

@@ -80,7 +80,8 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         command.kind = Command::Kind::shot;
         command.text = read_word(words, line, "file name");
     } else if (verb == "expect" || verb == "until") {
-        std::string what = read_word(words, line, "\"scene\"");
+        const std::string expected = verb == "until" ? "\"scene\" or \"goal\"" : "\"scene\" or \"file\"";
+        std::string what = read_word(words, line, expected.c_str());
         if (verb == "expect" && what == "file") {
             // The rest of the line, spaces and all, is the text to find.
             command.kind = Command::Kind::expect_file;
@@ -92,16 +93,28 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
             if (command.text.empty()) bad_line(line, "missing the text to find in " + command.file);
             return command;
         }
-        command.kind = verb == "expect" ? Command::Kind::expect_scene : Command::Kind::until_scene;
-        if (what != "scene") bad_line(line, verb + " takes \"scene\", not \"" + what + "\"");
-        command.text = read_word(words, line, "scene name");
-        if (command.kind == Command::Kind::until_scene) {
+        if (verb == "until" && what == "goal") {
+            command.kind = Command::Kind::until_goal;
+        } else if (what == "scene") {
+            command.kind = verb == "expect" ? Command::Kind::expect_scene : Command::Kind::until_scene;
+            command.text = read_word(words, line, "scene name");
+        } else {
+            bad_line(line, verb + " takes " + expected + ", not \"" + what + "\"");
+        }
+        if (verb == "until") {
             command.a = read_int(words, line, "frame limit");
             if (command.a < 0) bad_line(line, "negative frame limit");
         }
     } else if (verb == "play") {
         command.kind = Command::Kind::play;
         words >> command.text;  // no name: the random city
+    } else if (verb == "replay" || verb == "report") {
+        command.kind = verb == "replay" ? Command::Kind::replay : Command::Kind::report;
+        command.text = read_word(words, line, "file name");
+    } else if (verb == "seed") {
+        command.kind = Command::Kind::seed;
+        command.a = read_int(words, line, "seed");
+        if (command.a < 0) bad_line(line, "negative seed");
     } else if (verb == "quit") {
         command.kind = Command::Kind::quit;
     } else {

@@ -7,15 +7,18 @@ namespace autoplay {
 
 // One line of an autoplay script.
 struct Command {
-    enum class Kind { frames, key, click, move, cursor, wheel, shot, expect_scene, expect_file, until_scene, play, quit };
+    enum class Kind {
+        frames, key, click, move, cursor, wheel, shot, expect_scene, expect_file, until_scene, until_goal, play, replay,
+        seed, report, quit
+    };
     Kind kind = Kind::frames;
     int line = 0;
     int virtual_key = 0;   // key, button (buttons as virtual keys 1, 2, 4), click
     bool down = false;     // key, button
-    int a = 0;             // frames: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES
+    int a = 0;             // frames: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES; seed: N
     int b = 0;             // move: DY; cursor: Y
-    std::string text;      // shot: file; expect/until: scene name; expect file: the text to find;
-                           // play: stage name ("" = random city)
+    std::string text;      // shot, replay, report: file; expect/until: scene name; expect file: the text to
+                           // find; play: stage name ("" = random city)
     std::string file;      // expect file: the file
 };
 
