@@ -60,6 +60,27 @@ TEST(Config, FloatReadsNeedTheWholeText) {
     }
 }
 
+TEST(Config, FloatWordsAndOutOfRangeNumbersGetTheDefaultWrittenBack) {
+    for (const char* value : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "-Infinity", "1e999", "0x1p3", "1e",
+                              "e5", ".", "-", "+-1", "1.5.2"}) {
+        TempFolder folder;
+        game::Config config = config_from(folder, std::string("audio.volume ") + value + "\n");
+        EXPECT_EQ(config.get<float>("audio.volume", 1.0f), 1.0f) << value;
+        EXPECT_EQ(saved_text(folder, config), "audio.volume 1\n") << value;
+    }
+    // What the notation allows still reads.
+    struct Case {
+        const char* value;
+        float expected;
+    };
+    const Case cases[] = {{"5.", 5.0f}, {"+0.25", 0.25f}, {"-2.5E1", -25.0f}, {"1e-999", 0.0f}, {"007", 7.0f}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        game::Config config = config_from(folder, std::string("player.gravity ") + c.value + "\n");
+        EXPECT_EQ(config.get<float>("player.gravity", 0.01f), c.expected) << c.value;
+    }
+}
+
 TEST(Config, CharReadsNeedExactlyOneCharacter) {
     TempFolder folder;
     game::Config config = config_from(folder, "input.key.left AB\ninput.key.x 7\n");

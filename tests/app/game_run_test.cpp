@@ -38,6 +38,16 @@ TEST_F(GameRun, SettingsWithoutVideoOrAudioKeysAreWrittenBackComplete) {
     EXPECT_LT(config.find("input.key.left"), config.find("video.width"));
 }
 
+TEST_F(GameRun, FloatSettingsOfNanOrInfinityStartWithTheirDefaults) {
+    folder_.write("pinwheel.config", "audio.volume nan\ninput.mouse.x_sensitivity -inf\n");
+    auto result = run_autoplay(folder_, "frames 3\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::string config = folder_.read("pinwheel.config");
+    for (const char* line : {"audio.volume 1\n", "input.mouse.x_sensitivity 1\n"}) {
+        EXPECT_NE(config.find(line), std::string::npos) << line << " missing from:\n" << config;
+    }
+}
+
 TEST_F(GameRun, EscapeGoesBackToTheTitleAndQuitsFromIt) {
     auto result = run_autoplay(folder_,
                                "expect scene title\n"
