@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -46,8 +47,13 @@ struct MouseMotion {
 };
 MouseMotion take_mouse_motion();
 
-// Virtual-key codes to and from SDL keys.
+// Virtual-key codes to and from SDL keys. The code a key's messages carry is
+// also the code that polls it, so every key a binding can name is read.
 int virtual_key_from_sdl(SDL_Keycode key);
+// The SDL keys that answer for a virtual-key code (none when SDL has no such key).
+std::vector<SDL_Keycode> sdl_keys_of_virtual_key(int virtual_key);
+// The SDL mouse-button mask of a mouse button's virtual-key code, 0 for other codes.
+Uint32 sdl_button_mask_of_virtual_key(int virtual_key);
 bool is_real_key_down(int virtual_key);
 
 // Cursor shape and display counter applied to SDL.
