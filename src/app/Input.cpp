@@ -54,7 +54,12 @@ void Input::update() {
     read_joystick();
 }
 
-void Input::age() { shift_histories(); }
+void Input::age() {
+    shift_histories();
+    // A turn in progress stops with the focus, as the mouse that drove it does.
+    mouse_dx_ = 0.0f;
+    mouse_dy_ = 0.0f;
+}
 
 int Input::take_mouse_wheel() {
     int notches = mouse_wheel_;

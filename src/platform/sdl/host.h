@@ -19,6 +19,8 @@ struct HWND__ {
     bool destroyed = false;
     bool track_leave = false;   // a TME_LEAVE request is pending
     bool mouse_inside = false;
+    bool foreground = false;    // the active application's window
+    unsigned focus_losses = 0;  // how often it went to the background
 };
 
 namespace platform::sdl {
@@ -32,6 +34,10 @@ HWND main_window();
 SDL_Window* sdl_window(HWND window);
 HWND window_from_id(Uint32 window_id);
 void register_window(HWND window);
+
+// Records that the window came to the foreground or left it, and tells the
+// window (WM_ACTIVATEAPP). Foreground devices such as the mouse follow it.
+void set_foreground(HWND window, bool foreground);
 
 // The message queue.
 void post(HWND window, UINT message, WPARAM w, LPARAM l);
