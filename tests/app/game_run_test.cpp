@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "platform/autoplay.h"
 #include "platform/win32.h"
 #include "support/TestSupport.h"
@@ -46,6 +50,77 @@ TEST_F(GameRun, FloatSettingsOfNanOrInfinityStartWithTheirDefaults) {
     for (const char* line : {"audio.volume 1\n", "input.mouse.x_sensitivity 1\n"}) {
         EXPECT_NE(config.find(line), std::string::npos) << line << " missing from:\n" << config;
     }
+}
+
+// A program started in the folder, its output in "output.txt", and its own
+// runtime folder so that its single-instance lock is its own.
+pid_t start_in(const TempFolder& folder, const std::string& program, const std::string& argument = "") {
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.path().c_str()) != 0) _exit(127);
+        setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+        FILE* output = std::freopen("output.txt", "w", stdout);
+        if (!output || dup2(fileno(stdout), fileno(stderr)) < 0) _exit(127);
+        if (argument.empty()) {
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        } else {
+            execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    return child;
+}
+
+bool wait_for_file(const TempFolder& folder, const std::string& name, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!folder.exists(name)) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The exit status of the child, or -1 when it had to be killed after `limit`.
+int wait_for_exit(pid_t child, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Log-out (SIGTERM) and Ctrl+C (SIGINT) close the window: the game ends
+// normally and keeps what changed in the run, here full screen by F5.
+TEST_F(GameRun, ASignalToEndClosesTheGameAsItsWindowWould) {
+    for (int signal_number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        std::filesystem::remove(folder_ / "pinwheel.config");
+        std::filesystem::remove(folder_ / "ready.png");
+        folder_.write("autoplay.script", "key F5 down\nframes 1\nkey F5 up\nframes 2\nshot ready.png\nframes 1000000\n");
+        pid_t game = start_in(folder_, PINWHEEL_AUTOPLAY, "autoplay.script");
+        ASSERT_TRUE(wait_for_file(folder_, "ready.png", std::chrono::seconds(60))) << folder_.read("output.txt");
+        kill(game, signal_number);
+        EXPECT_EQ(wait_for_exit(game, std::chrono::seconds(60)), 0) << folder_.read("output.txt");
+        EXPECT_NE(folder_.read("pinwheel.config").find("video.full_screen 1\n"), std::string::npos)
+            << folder_.read("pinwheel.config");
+    }
+}
+
+// The game itself, outside the harness, takes the signal the same way.
+TEST_F(GameRun, TheGameEndsNormallyOnSigterm) {
+    pid_t game = start_in(folder_, PINWHEEL_GAME);
+    // The device log is written while the game starts, after the signals are taken over.
+    ASSERT_TRUE(wait_for_file(folder_, "log/d3d.log", std::chrono::seconds(60))) << folder_.read("output.txt");
+    kill(game, SIGTERM);
+    EXPECT_EQ(wait_for_exit(game, std::chrono::seconds(60)), 0) << folder_.read("output.txt");
+    EXPECT_NE(folder_.read("pinwheel.config").find("video.full_screen 0\n"), std::string::npos)
+        << folder_.read("output.txt");
 }
 
 TEST_F(GameRun, EscapeGoesBackToTheTitleAndQuitsFromIt) {

@@ -170,6 +170,7 @@ bool pop(MSG& out) {
 }
 
 void pump_events() {
+    post_asked_close();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     const bool scripted = autoplay::enabled();
     SDL_Event event;

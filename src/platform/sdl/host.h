@@ -44,6 +44,8 @@ void post(HWND window, UINT message, WPARAM w, LPARAM l);
 bool pop(MSG& out);
 // Moves waiting SDL events into the queue as window messages.
 void pump_events();
+// Posts WM_CLOSE to the game window once a close signal has come.
+void post_asked_close();
 
 // Relative motion and wheel notches of the real mouse since the last take.
 struct MouseMotion {
