@@ -100,7 +100,7 @@ bool Config::load(const char* path) {
     return true;
 }
 
-bool Config::save(const char* path) const {
+bool Config::save(const char* path, std::string* failure) const {
     std::string text;
     for (const auto& [key, value] : map_) {
         text += key;
@@ -110,8 +110,7 @@ bool Config::save(const char* path) const {
     }
     // Written beside the old file and renamed over it, so a crash or power cut
     // while saving never leaves an empty settings or save file.
-    platform::write_file_atomically(path, text);
-    return true;
+    return platform::write_file_atomically(path, text, failure);
 }
 
 template <>

@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/DirectInput.h"
 #include "app/Exception.h"
+#include "app/FileWriteReport.h"
 #include "app/GameFolders.h"
 #include "app/Input.h"
 #include "app/Random.h"
@@ -77,7 +78,7 @@ GameMain::~GameMain() {
     ActiveObject::set_sound_manager(nullptr);
     config_->set<int>("audio.mute", sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
     config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
-    config_->save(settings_file_path().c_str());
+    save_store(*config_, settings_file_path());
 
     delete scene_;
     delete direct_3d_;
@@ -142,7 +143,13 @@ void GameMain::switch_scene(const std::string& next_scene) {
     scene_->name_ = next_scene;
     scene_->stage_name_ = stage_name_;
     app_->set_clip_cursor(scene_->is_clip_cursor());
-    save_data_->save(save_file_path().c_str());
+    save_store(*save_data_, save_file_path());
+}
+
+void GameMain::save_store(const game::Config& store, const std::string& path) {
+    std::string failure;
+    bool written = store.save(path.c_str(), &failure);
+    report_file_write(path, written, failure);
 }
 
 void GameMain::on_function_key(int n) {

@@ -150,6 +150,34 @@ TEST_F(GameRun, EveryScreenChangeRewritesTheSaveFile) {
     EXPECT_EQ(save.find('\r'), std::string::npos) << save;
 }
 
+// Progress or settings that cannot be written are said once, on standard
+// error and in the log; the game plays on and the file is left as it was.
+TEST_F(GameRun, AFileThatCannotBeWrittenIsSaidOnceAndTheGamePlaysOn) {
+    for (const char* file : {"save/pinwheel.save", "pinwheel.config"}) {
+        SCOPED_TRACE(file);
+        TempFolder folder;
+        folder.prepare_game_folder();
+        std::filesystem::create_directories(folder / file / "keep-me");
+        // Three changes of screen write the save file three times, the end the settings once.
+        auto result = run_autoplay(folder, "click left\nframes 1\nclick left\nuntil scene stage_select 5\n"
+                                           "key ESCAPE down\nframes 1\nkey ESCAPE up\nuntil scene title 5\n"
+                                           "frames 1\nclick left\nframes 1\nclick left\nuntil scene stage_select 5\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        const std::string line = std::string("could not write \"") + file + "\" (";
+        const size_t first = result.output.find("pinwheel: " + line);
+        ASSERT_NE(first, std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find(line, first + 10 + line.size()), std::string::npos) << result.output;
+        EXPECT_NE(folder.read("log/write_failures.log").find(line), std::string::npos);
+        EXPECT_TRUE(folder.exists(std::string(file) + "/keep-me"));
+    }
+    // Without a save folder the game keeps no progress, as it always has, and says nothing.
+    std::filesystem::remove_all(folder_ / "save");
+    auto result = run_autoplay(folder_, "click left\nframes 1\nclick left\nuntil scene stage_select 5\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(result.output.find("could not write"), std::string::npos) << result.output;
+    EXPECT_FALSE(folder_.exists("log/write_failures.log"));
+}
+
 TEST_F(GameRun, AFailedExpectationNamesTheLine) {
     auto result = run_autoplay(folder_, "frames 2\n# the game opens on the title\nexpect scene stage_select\n");
     EXPECT_EQ(result.exit_code, 1);
