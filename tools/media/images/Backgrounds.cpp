@@ -184,7 +184,7 @@ Image story_background(int look) {
     if (look == 1) {  // a city at sunset
         vertical_gradient(image, 0, 600, rgb(0x3D3B8E), rgb(0xFF9F5A));
         image.fill_circle(560, 380, 60, rgb(0xFFE08A));
-        skyline(image, random, 600, 80, 300, {0x2B2D42, 0x3A3D5C, 0x44475E}, 0.9f, 50, 110, 0.75f);
+        skyline(image, random, 600, 80, 300, {0x2B2D42, 0x3A3D5C, 0x44475E}, 0.9f, 50, 110, 0.6f);
     } else if (look == 2) {  // the city at night
         vertical_gradient(image, 0, 600, rgb(0x070B24), rgb(0x23305E));
         for (int i = 0; i < 160; ++i) {
@@ -193,7 +193,7 @@ Image story_background(int look) {
         }
         image.fill_circle(640, 110, 44, rgb(0xE0DDB6));
         image.fill_circle(624, 98, 40, rgb(0x0E1436));
-        skyline(image, random, 600, 100, 330, {0x141A33, 0x1B2244, 0x232B52}, 1.0f, 50, 120, 0.75f);
+        skyline(image, random, 600, 100, 330, {0x141A33, 0x1B2244, 0x232B52}, 1.0f, 50, 120, 0.6f);
     } else {  // morning clouds over the roofs, in the deep colours of early light
         vertical_gradient(image, 0, 600, rgb(0x245A8F), rgb(0x5F8AB0));
         for (int i = 0; i < 6; ++i) {
