@@ -38,6 +38,14 @@ public:
     void on_function_key(int n);
     void on_mouse_wheel(int delta);
 
+    // The display settings, changed at once: the window and the device's
+    // presentation through the reset F5 uses. Each is also kept in the settings store.
+    void set_full_screen(bool full_screen);
+    void set_window_size(int width, int height);
+    void set_multi_sample_type(int multi_sample_type);
+    // Writes the settings store to the settings file now (it is also written at exit).
+    void save_settings();
+
     int get_width() const;
     int get_height() const;
     // The current scene's name ("" during a switch), for the autoplay harness.
@@ -57,6 +65,9 @@ public:
     Scene* scene_ = nullptr;
     std::string stage_name_;
     bool display_fps_ = false;
+    // The name of the scene before the current one ("" at the start), so a
+    // screen can return to where it was reached from.
+    std::string previous_scene_name_;
 
 private:
     GameMain();

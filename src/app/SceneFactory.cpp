@@ -3,6 +3,7 @@
 #include "app/Exception.h"
 #include "app/GameMain.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/OptionsScene.h"
 #include "scenes/StageSelectScene.h"
 #include "scenes/StoryTextScene.h"
 #include "scenes/TitleScene.h"
@@ -19,6 +20,7 @@ Scene* create_scene(GameMain* game_main, const std::string& name) {
     if (name == "stage_outro") {
         return new StoryTextScene(game_main, "media/stage/" + game_main->stage_name_ + ".outro", "stage_select");
     }
+    if (name == "options") return new OptionsScene(game_main);
     throw common::exception<std::string>("GameMain", 221, "worng next_scene : " + name);
 }
 

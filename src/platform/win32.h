@@ -325,5 +325,9 @@ HANDLE CreateMutexA(void* attributes, BOOL initial_owner, LPCSTR name);
 BOOL ReleaseMutex(HANDLE mutex);
 BOOL CloseHandle(HANDLE handle);
 
+// The program's own file and the current folder.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR file_name, DWORD size);
+BOOL SetCurrentDirectoryA(LPCSTR path);
+
 // The program's entry point, called by main().
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show_command);

@@ -14,6 +14,7 @@
 #include "play/Poison.h"
 #include "play/Rocket.h"
 #include "play/Umbrella.h"
+#include "scenes/StageListing.h"
 #include "sound/Sound.h"
 #include "world/Stage.h"
 
@@ -56,8 +57,8 @@ GamePlay::~GamePlay() {
 
 std::string GamePlay::get_stage_file_path() {
     int page = context_.save_data->get<int>("stage-select.page", 0);
-    std::string folder = page > last_main_page ? "media/stage_ext/" : "media/stage/";
-    return folder + context_.stage_name + ".stage";
+    if (page > last_main_page) return extension_stage_file(context_.stage_name);
+    return "media/stage/" + context_.stage_name + ".stage";
 }
 
 std::string GamePlay::get_progress_key() {

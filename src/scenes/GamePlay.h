@@ -68,8 +68,8 @@ public:
     void set_stage_file_listener(StageFileListener* listener) { stage_file_listener_ = listener; }
     // Builds the random city played when no stage was chosen.
     void generate_random_stage();
-    // The stage file of the chosen stage: "media/stage_ext/" when the stage
-    // select is past its third page, else "media/stage/".
+    // The stage file of the chosen stage: from the extension folders when the
+    // stage select is past its third page, else from "media/stage/".
     std::string get_stage_file_path();
     // Every object back to its start: the player, the goal, then the set.
     void restart_all();

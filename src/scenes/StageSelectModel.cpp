@@ -74,7 +74,7 @@ void StageSelectModel::build_stage_list() {
         }
         StageCard card;
         card.name_ = name;
-        card.preview_file_ = files.directory_ + name + ".png";
+        card.preview_file_ = files.folders_[i] + name + ".png";
         card.texture_name_ = preview_texture_name(name);
         card.rect_ = get_card_rect(static_cast<int>(stage_list_.size()));
         const int value = progress(progress_key(page_, name));

@@ -57,6 +57,13 @@ void StageSelectScene::unload_previews() {
 void StageSelectScene::update() {
     Input* input = get_input();
     model_.set_client_size(get_width(), get_height());
+    if (input->is_key_pressed('O') ||
+        (Input::is_pressed(input->a_) &&
+         CornerButton::is_hit(get_width(), get_height(), input->mouse_client_x_, input->mouse_client_y_))) {
+        ok_sound_->play(false);
+        next_scene_ = "options";
+        return;
+    }
     if (!Input::is_pressed(input->a_)) return;
 
     // The page may be rebuilt by the click: forget the shown pictures first.
@@ -152,6 +159,8 @@ bool StageSelectScene::render() {
         draw_layer_centred(sprite, sprite_texture_, source,
                            scale_and_move(1.0f, width - next_width / 2.0f - 5.0f, height / 2.0f), 0xFFFFFFFF);
     }
+
+    options_button_.draw(direct_3d, sprite_texture_, width, height, mouse_x, mouse_y, held);
 
     // The pointer's tip is 5 pixels into its picture.
     const RECT pointer = held ? moved_right(model_.pointer_rect_, 128) : model_.pointer_rect_;

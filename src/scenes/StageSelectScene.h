@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Scene.h"
+#include "scenes/CornerButton.h"
 #include "scenes/StageSelectModel.h"
 
 class IDirect3DTexture9;
@@ -21,6 +22,8 @@ public:
 
     void update() override;
     bool render() override;
+    // The key O opens the options screen.
+    bool reads_all_keys() const override { return true; }
 
     // The page, its cards, the unlock rules and the hit tests.
     StageSelectModel model_;
@@ -30,6 +33,7 @@ public:
     IDirect3DTexture9* background_texture_ = nullptr;
     game::Sound* ok_sound_ = nullptr;
     game::Sound* click_sound_ = nullptr;
+    CornerButton options_button_{text::options};
 
 private:
     void load_previews();

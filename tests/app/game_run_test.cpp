@@ -1,16 +1,16 @@
 // The real game run through the autoplay harness.
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
-#include "platform/autoplay.h"
-#include "platform/win32.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -193,28 +193,12 @@ TEST_F(GameRun, ABadScriptIsRefusedBeforeTheGameStarts) {
 }
 
 TEST_F(GameRun, ASecondCopyExitsAtOnceWithoutAWindow) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t first = fork();
-    if (first == 0) {
+    test_support::RunResult second;
+    {
         // The first copy: holds the single-instance lock of this folder, as a running game does.
-        struct Idle : platform::autoplay::Driver {
-            void before_frame() override {}
-        } idle;
-        platform::autoplay::enable(&idle);
-        if (chdir(folder_.path().c_str()) != 0) _exit(1);
-        CreateMutexA(nullptr, FALSE, "pinwheel");
-        if (write(ready[1], "x", 1) != 1) _exit(1);
-        pause();
-        _exit(0);
+        test_support::HeldGameLock first(folder_.path());
+        second = run_autoplay(folder_, "frames 2\nshot never.png\n");
     }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    auto second = run_autoplay(folder_, "frames 2\nshot never.png\n");
-    kill(first, SIGKILL);
-    waitpid(first, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
 
     EXPECT_EQ(second.exit_code, 0) << second.output;
     EXPECT_FALSE(folder_.exists("pinwheel.config"));

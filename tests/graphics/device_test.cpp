@@ -71,6 +71,55 @@ TEST_F(DeviceTest, MultisampleQualityIsCappedBelowTheLevelsOffered) {
     }
 }
 
+// The options screen's changes go through the same reset as the full-screen switch.
+TEST_F(DeviceTest, BackBufferSizeAndMultisamplingChangeThroughAReset) {
+    create(64, 64);
+    direct_3d_->set_back_buffer_size(96, 48);
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF445566, 1.0f, 0);
+    device->EndScene();
+    const platform::Picture picture = present();
+    EXPECT_EQ(picture.width, 96);
+    EXPECT_EQ(picture.height, 48);
+    EXPECT_EQ(pixel(picture, 95, 47), 0xFF445566u);
+
+    const std::vector<int> types = direct_3d_->get_multi_sample_types();
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.front(), 0);
+    for (int type : types) {
+        EXPECT_TRUE(SUCCEEDED(direct_3d_->get_direct_3d()->CheckDeviceMultiSampleType(
+            D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, static_cast<D3DMULTISAMPLE_TYPE>(type), nullptr)))
+            << type;
+    }
+    direct_3d_->set_multi_sample(types.back(), 0);
+    EXPECT_EQ(direct_3d_->get_present_parameters().MultiSampleType, types.back());
+    direct_3d_->set_multi_sample(17, 0);  // not a type at all: none
+    EXPECT_EQ(direct_3d_->get_present_parameters().MultiSampleType, D3DMULTISAMPLE_NONE);
+    EXPECT_EQ(direct_3d_->get_present_parameters().BackBufferWidth, 96u);
+}
+
+TEST_F(DeviceTest, DisplayModesAreListedSmallestFirst) {
+    create(64, 64);
+    IDirect3D9* d3d = direct_3d_->get_direct_3d();
+    const UINT count = d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8);
+    ASSERT_GE(count, 1u);
+    D3DDISPLAYMODE previous{};
+    for (UINT i = 0; i < count; ++i) {
+        D3DDISPLAYMODE mode{};
+        ASSERT_EQ(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, i, &mode), D3D_OK);
+        EXPECT_GT(mode.Width, 0u);
+        EXPECT_TRUE(i == 0 || mode.Width > previous.Width ||
+                    (mode.Width == previous.Width && mode.Height >= previous.Height));
+        previous = mode;
+    }
+    D3DDISPLAYMODE mode{};
+    EXPECT_EQ(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, count, &mode), D3DERR_INVALIDCALL);
+    EXPECT_EQ(d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_R5G6B5), 0u);
+    ASSERT_EQ(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode), D3D_OK);
+    EXPECT_GT(mode.Width * mode.Height, 0u);
+}
+
 TEST_F(DeviceTest, WrongFormatNamesStopCreation) {
     struct Case {
         const char* adapter;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "app/GameFolders.h"
 #include "scenes/StageListing.h"
 #include "scenes/StageSelectModel.h"
 #include "support/TestSupport.h"
@@ -272,6 +273,46 @@ TEST(StageListing, ListsOnlyThePagesFilesInByteOrder) {
     EXPECT_EQ(pinwheel::stage_name_of("0-1.old.stage"), "0-1");
     EXPECT_TRUE(pinwheel::list_stage_files(3, folder.path().string()).names_.empty());  // no stage_ext folder
     EXPECT_TRUE(pinwheel::list_stage_files(-1, folder.path().string()).names_.empty());
+}
+
+// An installed game lists the player's own extension stages with the
+// installed ones; a name in both is the player's, its picture beside it.
+TEST(StageListing, ExtensionPagesJoinThePlayersFolderToTheInstalledOne) {
+    TempFolder game, player;
+    for (const char* name : {"b.stage", "c.stage", "d.stage"}) game.write(std::string("media/stage_ext/") + name, "");
+    for (const char* name : {"a.stage", "c.stage", "c.png", "e.txt"}) player.write(name, "");
+    const std::vector<std::string> folders{player.path().string() + "/", "media/stage_ext/"};
+
+    const auto files = pinwheel::list_stage_files(4, game.path().string(), folders);
+    EXPECT_EQ(files.names_, (std::vector<std::string>{"a.stage", "b.stage", "c.stage", "d.stage"}));
+    EXPECT_EQ(files.folders_, (std::vector<std::string>{folders[0], folders[1], folders[0], folders[1]}));
+    // The main pages never look into the player's folder.
+    game.write("media/stage/0-1.stage", "");
+    player.write("0-2.stage", "");
+    EXPECT_EQ(pinwheel::list_stage_files(0, game.path().string(), folders).names_,
+              std::vector<std::string>{"0-1.stage"});
+
+    test_support::WorkingFolder in_game(game.path());
+    EXPECT_EQ(pinwheel::extension_stage_file("c", folders), folders[0] + "c.stage");
+    EXPECT_EQ(pinwheel::extension_stage_file("d", folders), "media/stage_ext/d.stage");
+    EXPECT_EQ(pinwheel::extension_stage_file("missing", folders), "media/stage_ext/missing.stage");
+}
+
+TEST(StageSelectModel, APlayersExtensionStageShowsThePictureBesideIt) {
+    StageFolder stages(1);
+    TempFolder player;
+    player.write("mine.stage", "");
+    pinwheel::GameFolderLayout layout = pinwheel::working_folder_layout();
+    layout.user_stage_folder = player.path().string() + "/";
+    pinwheel::set_game_folder_layout(layout);
+    game::Config save;
+    save.set<int>("stage-select.page", 3);
+    StageSelectModel model(&save, 640, 480, stages.root());
+    pinwheel::set_game_folder_layout(pinwheel::working_folder_layout());
+
+    EXPECT_EQ(card_names(model), (std::vector<std::string>{"e1", "mine"}));
+    EXPECT_EQ(model.stage_list_[0].preview_file_, "media/stage_ext/e1.png");
+    EXPECT_EQ(model.stage_list_[1].preview_file_, layout.user_stage_folder + "mine.png");
 }
 
 TEST(StageSelectModel, MarksAreShuffledAsAPermutationOnEveryBuild) {

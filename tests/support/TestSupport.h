@@ -41,6 +41,20 @@ private:
     std::filesystem::path previous_;
 };
 
+// A second process holding the game's single-instance lock for `folder`, as
+// a harness run of the game started there does, until the object is gone.
+// `runtime_folder` (when not empty) is where it keeps its lock files.
+class HeldGameLock {
+public:
+    explicit HeldGameLock(const std::filesystem::path& folder, const std::string& runtime_folder = "");
+    ~HeldGameLock();
+    HeldGameLock(const HeldGameLock&) = delete;
+    HeldGameLock& operator=(const HeldGameLock&) = delete;
+
+private:
+    int child_ = -1;
+};
+
 struct RunResult {
     int exit_code = -1;
     std::string output;  // standard output and standard error together

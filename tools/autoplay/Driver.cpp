@@ -2,6 +2,11 @@
 
 #include <stb_image_write.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
 #include "app/GameMain.h"
 #include "app/Scene.h"
 
@@ -71,6 +76,17 @@ void Driver::run_commands() {
                 }
                 break;
             }
+            case Command::Kind::expect_file: {
+                // Read as it is on disk now, not as the game will leave it at exit.
+                std::ifstream file(command.file, std::ios::binary);
+                std::ostringstream content;
+                content << file.rdbuf();
+                if (!file || content.str().find(command.text) == std::string::npos) {
+                    fail(command, "\"" + command.text + "\" not in \"" + command.file + "\"");
+                    return;
+                }
+                break;
+            }
             case Command::Kind::until_scene:
                 if (pinwheel::GameMain::get_instance()->get_scene_name() == command.text) break;
                 if (command.a == 0) {
@@ -96,13 +112,22 @@ void Driver::run_commands() {
     finish();
 }
 
+Driver::Driver(std::vector<Command> commands) : commands_(std::move(commands)) {
+    std::error_code error;
+    starting_folder_ = std::filesystem::current_path(error).string();
+}
+
+std::string Driver::in_starting_folder(const std::string& file) const {
+    return (std::filesystem::path(starting_folder_) / file).string();
+}
+
 bool Driver::take_shot(const Command& command) {
     platform::Picture picture;
     if (!platform::read_back_buffer(picture)) {
         fail(command, "no presented picture to save in \"" + command.text + "\"");
         return false;
     }
-    if (!stbi_write_png(command.text.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
+    if (!stbi_write_png(in_starting_folder(command.text).c_str(), picture.width, picture.height, 4, picture.rgba.data(),
                         picture.width * 4)) {
         fail(command, "cannot write \"" + command.text + "\"");
         return false;

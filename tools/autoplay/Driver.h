@@ -11,7 +11,9 @@ namespace autoplay {
 // Plays a script into the running game, one step before each frame.
 class Driver : public platform::autoplay::Driver {
 public:
-    explicit Driver(std::vector<Command> commands) : commands_(std::move(commands)) {}
+    // Files the script names are found from the folder the harness starts in,
+    // also once the installed game has moved into its data folder.
+    explicit Driver(std::vector<Command> commands);
 
     void before_frame() override;
 
@@ -25,7 +27,10 @@ private:
     void finish();
     bool take_shot(const Command& command);
 
+    std::string in_starting_folder(const std::string& file) const;
+
     std::vector<Command> commands_;
+    std::string starting_folder_;
     size_t next_ = 0;
     int frames_to_skip_ = 0;
     int button_to_release_ = 0;

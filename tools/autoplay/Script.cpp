@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -84,8 +85,19 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         command.kind = Command::Kind::shot;
         command.text = read_word(words, line, "file name");
     } else if (verb == "expect" || verb == "until") {
-        command.kind = verb == "expect" ? Command::Kind::expect_scene : Command::Kind::until_scene;
         std::string what = read_word(words, line, "\"scene\"");
+        if (verb == "expect" && what == "file") {
+            // The rest of the line, spaces and all, is the text to find.
+            command.kind = Command::Kind::expect_file;
+            command.file = read_word(words, line, "file name");
+            std::getline(words >> std::ws, command.text);
+            while (!command.text.empty() && std::isspace(static_cast<unsigned char>(command.text.back()))) {
+                command.text.pop_back();
+            }
+            if (command.text.empty()) bad_line(line, "missing the text to find in " + command.file);
+            return command;
+        }
+        command.kind = verb == "expect" ? Command::Kind::expect_scene : Command::Kind::until_scene;
         if (what != "scene") bad_line(line, verb + " takes \"scene\", not \"" + what + "\"");
         command.text = read_word(words, line, "scene name");
         if (command.kind == Command::Kind::until_scene) {
@@ -114,6 +126,10 @@ int virtual_key_from_name(const std::string& name) {
     if (name == "ESCAPE") return VK_ESCAPE;
     if (name == "SPACE") return VK_SPACE;
     if (name == "ENTER") return VK_RETURN;
+    if (name == "UP") return VK_UP;
+    if (name == "DOWN") return VK_DOWN;
+    if (name == "LEFT") return VK_LEFT;
+    if (name == "RIGHT") return VK_RIGHT;
     if (name.size() >= 2 && name[0] == 'F') {
         try {
             size_t used = 0;

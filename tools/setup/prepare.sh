@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth
   fonts-vlgothic
+  lintian desktop-file-utils appstream
 )
 
 missing=()
