@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/DirectInput.h"
 #include "app/Exception.h"
+#include "app/FileWriteReport.h"
 #include "app/GameFolders.h"
 #include "app/Input.h"
 #include "app/Random.h"
@@ -79,7 +80,7 @@ GameMain::~GameMain() {
     ActiveObject::set_sound_manager(nullptr);
     config_->set<int>("audio.mute", sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
     config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
-    config_->save(settings_file_path().c_str());
+    save_store(*config_, settings_file_path());
 
     delete scene_;
     delete direct_3d_;
@@ -149,7 +150,13 @@ void GameMain::switch_scene(const std::string& next_scene) {
     scene_->stage_name_ = stage_name_;
     app_->set_clip_cursor(scene_->is_clip_cursor());
     input_->set_scan_all_keys(scene_->reads_all_keys());
-    save_data_->save(save_file_path().c_str());
+    save_store(*save_data_, save_file_path());
+}
+
+void GameMain::save_store(const game::Config& store, const std::string& path) {
+    std::string failure;
+    bool written = store.save(path.c_str(), &failure);
+    report_file_write(path, written, failure);
 }
 
 void GameMain::on_function_key(int n) {
@@ -189,7 +196,7 @@ void GameMain::set_multi_sample_type(int multi_sample_type) {
     direct_3d_->set_multi_sample(multi_sample_type, config_->get<int>("video.multi_sample_quality", 0));
 }
 
-void GameMain::save_settings() { config_->save(settings_file_path().c_str()); }
+void GameMain::save_settings() { save_store(*config_, settings_file_path()); }
 
 void GameMain::on_mouse_wheel(int delta) { input_->mouse_wheel_ += delta > 0 ? 1 : -1; }
 

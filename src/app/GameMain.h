@@ -78,6 +78,8 @@ public:
 private:
     GameMain();
     void switch_scene(const std::string& next_scene);
+    // Writes the settings or the save data; a failure is said, and the game goes on.
+    void save_store(const game::Config& store, const std::string& path);
 };
 
 }  // namespace pinwheel

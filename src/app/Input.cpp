@@ -54,6 +54,9 @@ void Input::age() {
     keys_down_.reset();
     joystick_buttons_before_ = joystick_buttons_;
     joystick_buttons_ = 0;
+    // A turn in progress stops with the focus, as the mouse that drove it does.
+    mouse_dx_ = 0.0f;
+    mouse_dy_ = 0.0f;
 }
 
 void Input::set_scan_all_keys(bool scan) {

@@ -20,7 +20,8 @@ public:
     void load_config(game::Config* config);
     // Polls every device for one frame (only while the game is active).
     void update();
-    // Shifts the histories without polling: every button reads as released.
+    // Shifts the histories without polling: every button reads as released,
+    // and the mouse stands still.
     void age();
 
     // Takes the wheel notches gathered since the last reader.

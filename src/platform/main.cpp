@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/close_signals.h"
 #include "platform/win32.h"
 
 namespace {
@@ -24,5 +25,6 @@ std::string command_line_of(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::string command_line = command_line_of(argc, argv);
+    platform::close_window_on_signals();
     return WinMain(program_instance, nullptr, command_line.data(), SW_SHOWDEFAULT);
 }

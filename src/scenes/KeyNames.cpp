@@ -13,13 +13,13 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {VK_LBUTTON, "Mouse L"},  {VK_RBUTTON, "Mouse R"},   {VK_MBUTTON, "Mouse M"},     {0x05, "Mouse X1"},
-    {0x06, "Mouse X2"},       {VK_BACK, "Backspace"},    {VK_TAB, "Tab"},             {VK_RETURN, "Enter"},
+    {VK_LBUTTON, "Mouse L"},  {VK_RBUTTON, "Mouse R"},   {VK_MBUTTON, "Mouse M"},     {VK_XBUTTON1, "Mouse X1"},
+    {VK_XBUTTON2, "Mouse X2"},       {VK_BACK, "Backspace"},    {VK_TAB, "Tab"},             {VK_RETURN, "Enter"},
     {VK_SHIFT, "Shift"},      {VK_CONTROL, "Ctrl"},      {VK_MENU, "Alt"},            {VK_PAUSE, "Pause"},
     {VK_CAPITAL, "Caps Lock"}, {VK_ESCAPE, "Esc"},       {VK_SPACE, "Space"},         {VK_PRIOR, "Page Up"},
     {VK_NEXT, "Page Down"},   {VK_END, "End"},           {VK_HOME, "Home"},           {VK_LEFT, "Left"},
     {VK_UP, "Up"},            {VK_RIGHT, "Right"},       {VK_DOWN, "Down"},           {VK_INSERT, "Insert"},
-    {VK_DELETE, "Delete"},    {VK_MULTIPLY, "Num *"},    {VK_ADD, "Num +"},           {VK_SUBTRACT, "Num -"},
+    {VK_DELETE, "Delete"},    {VK_MULTIPLY, "Num *"},    {VK_ADD, "Num +"},           {VK_SEPARATOR, "Num ,"},     {VK_SUBTRACT, "Num -"},
     {VK_DECIMAL, "Num ."},    {VK_DIVIDE, "Num /"},      {VK_NUMLOCK, "Num Lock"},    {VK_SCROLL, "Scroll Lock"},
     {VK_LSHIFT, "L Shift"},   {VK_RSHIFT, "R Shift"},    {VK_LCONTROL, "L Ctrl"},     {VK_RCONTROL, "R Ctrl"},
     {VK_LMENU, "L Alt"},      {VK_RMENU, "R Alt"},       {VK_OEM_1, ";"},             {VK_OEM_PLUS, "="},

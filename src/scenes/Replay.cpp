@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/FileWriteReport.h"
 #include "platform/file.h"
 #include "scenes/StageListing.h"
 
@@ -255,9 +256,10 @@ bool load_replay_file(const std::string& path, Replay& replay, std::string& erro
 }
 
 bool save_replay_file(const std::string& path, const Replay& replay) {
-    if (platform::write_file_atomically(path, replay_to_text(replay))) return true;
-    std::fprintf(stderr, "pinwheel: could not write the replay %s; the run is not kept\n", path.c_str());
-    return false;
+    std::string failure;
+    const bool written = platform::write_file_atomically(path, replay_to_text(replay), &failure);
+    report_file_write(path, written, failure);
+    return written;
 }
 
 std::string stage_digest(const std::string& bytes) {

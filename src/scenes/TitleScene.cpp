@@ -91,10 +91,13 @@ bool TitleScene::render() {
         sprite->Draw(title_texture_, &source, &center, &position, 0xFFFFFFFF);
     }
     if (intro_.flash_ > 0.0f) {
-        // The white square always covers the whole window.
+        // The white square always covers the whole window. Its outermost
+        // texels are left out: stretched with linear filtering they would
+        // blend with the clear sheet around the square into a strip at the
+        // window's edges.
         const D3DCOLOR alpha = static_cast<D3DCOLOR>(static_cast<int>(intro_.flash_ * 255.0f));
-        draw_layer(sprite, title_texture_, RECT{0, 512, 128, 640}, 64.0f, 64.0f,
-                   scale_and_move(std::max(width, height) / 128.0f, middle_x, middle_y),
+        draw_layer(sprite, title_texture_, RECT{1, 513, 127, 639}, 63.0f, 63.0f,
+                   scale_and_move(std::max(width, height) / 126.0f, middle_x, middle_y),
                    (alpha << 24) | 0x00FFFFFFu);
     }
 

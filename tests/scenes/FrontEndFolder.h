@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -54,6 +55,8 @@ void write_marked_png(const std::string& path, int width, int height, std::uint3
 
 // The colour of a pixel of a screenshot (0xRRGGBB).
 std::uint32_t pixel(const std::string& png_path, int x, int y);
+// The pixels of the outermost `depth` rows and columns of a screenshot.
+std::vector<std::uint32_t> edge_pixels(const std::string& png_path, int depth);
 // Whether some pixel of the area (right and bottom outside) has the colour exactly.
 bool area_has_color(const std::string& png_path, int left, int top, int right, int bottom, std::uint32_t color);
 

@@ -83,6 +83,9 @@ void Driver::run_commands() {
             case Command::Kind::wheel:
                 platform::autoplay::post_wheel(command.a);
                 break;
+            case Command::Kind::focus:
+                platform::autoplay::set_focus(command.down);
+                break;
             case Command::Kind::shot:
                 if (!take_shot(command)) return;
                 break;

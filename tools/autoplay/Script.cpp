@@ -76,6 +76,11 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
     } else if (verb == "wheel") {
         command.kind = Command::Kind::wheel;
         command.a = read_int(words, line, "notches");
+    } else if (verb == "focus") {
+        command.kind = Command::Kind::focus;
+        std::string word = read_word(words, line, "lost or gained");
+        if (word != "lost" && word != "gained") bad_line(line, "expected lost or gained, not \"" + word + "\"");
+        command.down = word == "gained";
     } else if (verb == "shot") {
         command.kind = Command::Kind::shot;
         command.text = read_word(words, line, "file name");

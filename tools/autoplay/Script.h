@@ -8,13 +8,13 @@ namespace autoplay {
 // One line of an autoplay script.
 struct Command {
     enum class Kind {
-        frames, key, click, move, cursor, wheel, shot, expect_scene, expect_file, until_scene, until_goal, play, replay,
-        seed, report, quit
+        frames, key, click, move, cursor, wheel, focus, shot, expect_scene, expect_file, until_scene, until_goal,
+        play, replay, seed, report, quit
     };
     Kind kind = Kind::frames;
     int line = 0;
     int virtual_key = 0;   // key, button (buttons as virtual keys 1, 2, 4), click
-    bool down = false;     // key, button
+    bool down = false;     // key, button; focus: gained
     int a = 0;             // frames: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES; seed: N
     int b = 0;             // move: DY; cursor: Y
     std::string text;      // shot, replay, report: file; expect/until: scene name; expect file: the text to
