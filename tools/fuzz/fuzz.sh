@@ -6,7 +6,7 @@
 #   tools/fuzz/fuzz.sh [SECONDS] [TARGET…]
 #
 # SECONDS defaults to 60; the targets are settings, grid_data, stage, story,
-# effect, x_model, picture and ogg (all by default). The corpus each target
+# effect, x_model, picture, ogg and replay (all by default). The corpus each target
 # grows stays in build-fuzz/corpus/TARGET; an input that crashes, hangs or
 # runs out of memory is kept in build-fuzz/findings/TARGET/ and ends the run
 # of that target. The script exits non-zero when any target found something.
@@ -18,7 +18,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$top/build-fuzz"
 seconds="${1:-60}"
 shift || true
-all_targets=(settings grid_data stage story effect x_model picture ogg)
+all_targets=(settings grid_data stage story effect x_model picture ogg replay)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
@@ -38,7 +38,7 @@ cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz-%s ' "${targets[@]}
 media="$top/media"
 seeds_of() {
   case "$1" in
-    settings) echo "$top/tools/fuzz/seeds/settings/"* ;;
+    settings|replay) echo "$top/tools/fuzz/seeds/$1/"* ;;
     grid_data) echo "$media/object/"* ;;
     stage) echo "$media/stage/"*.stage "$media/stage_ext/"*.stage ;;
     story) echo "$media/stage/"*.intro "$media/stage/"*.outro ;;
