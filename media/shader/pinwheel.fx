@@ -53,6 +53,14 @@ vec3 shade(vec3 color, float distance) {
     return apply_brightness(color);
 }
 
+// The lens passes look up the picture of the frame with clamping to its edge:
+// lookups stop half a texel inside it, since with linear filtering a lookup
+// right at 0 or 1 would blend in the opposite edge of the picture.
+vec4 texture_clamped(vec2 uv) {
+    vec2 half_texel = 0.5 / vec2(textureSize(texture_0, 0));
+    return texture(texture_0, clamp(uv, half_texel, 1.0 - half_texel));
+}
+
 [technique technique_0]
 
 [pass 0 states]
@@ -107,7 +115,7 @@ void main() {
     float strength = 0.35 + 0.65 * clamp(lens_ratio, 0.0, 1.0);
     float r2 = dot(p, p);
     vec2 source = p * mix(1.0, 0.45 + 0.55 * r2, strength);
-    fragment = vec4(apply_brightness(texture(texture_0, clamp(source * 0.5 + 0.5, 0.0, 1.0)).rgb), 1.0);
+    fragment = vec4(apply_brightness(texture_clamped(source * 0.5 + 0.5).rgb), 1.0);
 }
 
 [pass 2 states]
@@ -133,9 +141,9 @@ void main() {
     float ratio = clamp(lens_ratio, 0.0, 1.0);
     float amount = 0.01 + 0.05 * ratio;
     vec2 wave = vec2(sin(texcoord.y * 25.0 + ratio * 12.0), cos(texcoord.x * 25.0 + ratio * 9.0)) * amount;
-    vec2 source = clamp(texcoord + wave, 0.0, 1.0);
-    float red = texture(texture_0, clamp(source + vec2(amount, 0.0), 0.0, 1.0)).r;
-    vec2 green_blue = texture(texture_0, source).gb;
+    vec2 source = texcoord + wave;
+    float red = texture_clamped(source + vec2(amount, 0.0)).r;
+    vec2 green_blue = texture_clamped(source).gb;
     fragment = vec4(apply_brightness(vec3(red, green_blue)), 1.0);
 }
 

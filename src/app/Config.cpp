@@ -1,6 +1,7 @@
 #include "app/Config.h"
 
 #include <boost/lexical_cast.hpp>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +38,47 @@ bool convert(const std::string& text, T& out) {
     }
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The stream's float notation and nothing more: an optional sign, digits with
+// an optional point and fraction (at least one digit in all), an optional
+// exponent. The words the converter would also take ("nan", "inf",
+// "infinity") are no numbers a setting can use.
+bool is_float_text(const std::string& text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        size_t exponent_digits = 0;
+        while (i < text.size() && is_digit(text[i])) ++i, ++exponent_digits;
+        if (exponent_digits == 0) return false;
+    }
+    return i == text.size();
+}
+
+template <>
+bool convert<float>(const std::string& text, float& out) {
+    float value = 0.0f;
+    if (!is_float_text(text)) return false;
+    try {
+        value = boost::lexical_cast<float>(text);
+    } catch (const boost::bad_lexical_cast&) {
+        return false;
+    }
+    // A number too large for a float is as unusable as a word.
+    if (!std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
 template <typename T>
 T get_typed(Config& config, const char* key, const T& default_value, const std::map<std::string, std::string>& map) {
     auto found = map.find(key);
@@ -58,7 +100,7 @@ bool Config::load(const char* path) {
     return true;
 }
 
-bool Config::save(const char* path) const {
+bool Config::save(const char* path, std::string* failure) const {
     std::string text;
     for (const auto& [key, value] : map_) {
         text += key;
@@ -68,8 +110,7 @@ bool Config::save(const char* path) const {
     }
     // Written beside the old file and renamed over it, so a crash or power cut
     // while saving never leaves an empty settings or save file.
-    platform::write_file_atomically(path, text);
-    return true;
+    return platform::write_file_atomically(path, text, failure);
 }
 
 template <>

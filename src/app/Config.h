@@ -14,8 +14,9 @@ public:
 
     // Adds the file's entries (later lines win). A file that cannot be opened adds nothing.
     bool load(const char* path);
-    // Writes every entry in key order. A file that cannot be written is left as it was.
-    bool save(const char* path) const;
+    // Writes every entry in key order. A file that cannot be written is left
+    // as it was; false then, and `failure` (when given) says why.
+    bool save(const char* path, std::string* failure = nullptr) const;
 
     template <typename T>
     T get(const char* key, const T& default_value);

@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/DirectInput.h"
 #include "app/Exception.h"
+#include "app/FileWriteReport.h"
 #include "app/GameFolders.h"
 #include "app/Input.h"
 #include "app/Random.h"
@@ -15,6 +16,7 @@
 #include "graphics/Direct3D9Font.h"
 #include "platform/mmsystem.h"
 #include "play/ActiveObject.h"
+#include "scenes/Replay.h"
 #include "sound/SoundManager.h"
 #include "world/GridDataManager.h"
 #include "world/GridMeshLoader.h"
@@ -69,6 +71,7 @@ GameMain::GameMain() {
 
     scene_ = create_scene(this, "title");
     scene_->name_ = "title";
+    input_->set_scan_all_keys(scene_->reads_all_keys());
 
     display_fps_ = config_->get<int>("video.display_fps", 0) != 0;
 }
@@ -77,7 +80,7 @@ GameMain::~GameMain() {
     ActiveObject::set_sound_manager(nullptr);
     config_->set<int>("audio.mute", sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
     config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
-    config_->save(settings_file_path().c_str());
+    save_store(*config_, settings_file_path());
 
     delete scene_;
     delete direct_3d_;
@@ -91,6 +94,7 @@ GameMain::~GameMain() {
     delete active_object_set_;
     delete config_;
     delete save_data_;
+    delete replay_;
 }
 
 bool GameMain::update() {
@@ -106,11 +110,13 @@ bool GameMain::update() {
 
     sound_manager_->update();
 
-    if (Input::is_pressed(input_->escape_)) {
+    if (Input::is_pressed(input_->escape_) && !scene_->takes_escape()) {
         if (scene_->name_ == "title") {
             app_->close();
         } else {
-            scene_->next_scene_ = scene_->name_ == "game_play" ? "stage_select" : "title";
+            // From a stage, played or watched, back to the stage select.
+            const bool in_stage = scene_->name_ == "game_play" || scene_->name_ == "replay";
+            scene_->next_scene_ = in_stage ? "stage_select" : "title";
         }
     }
 
@@ -135,6 +141,7 @@ bool GameMain::update() {
 
 void GameMain::switch_scene(const std::string& next_scene) {
     stage_name_ = scene_->stage_name_;
+    previous_scene_name_ = scene_->name_;
     scene_->close();
     delete scene_;
     scene_ = nullptr;
@@ -142,14 +149,54 @@ void GameMain::switch_scene(const std::string& next_scene) {
     scene_->name_ = next_scene;
     scene_->stage_name_ = stage_name_;
     app_->set_clip_cursor(scene_->is_clip_cursor());
-    save_data_->save(save_file_path().c_str());
+    input_->set_scan_all_keys(scene_->reads_all_keys());
+    save_store(*save_data_, save_file_path());
+}
+
+void GameMain::save_store(const game::Config& store, const std::string& path) {
+    std::string failure;
+    bool written = store.save(path.c_str(), &failure);
+    report_file_write(path, written, failure);
 }
 
 void GameMain::on_function_key(int n) {
     if (n != 5) return;
-    app_->set_full_screen(!app_->full_screen_);
-    direct_3d_->set_full_screen(app_->full_screen_);
+    set_full_screen(!app_->full_screen_);
 }
+
+void GameMain::set_full_screen(bool full_screen) {
+    app_->set_full_screen(full_screen);
+    direct_3d_->set_full_screen(app_->full_screen_);
+    config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
+    if (full_screen) return;
+    // A size chosen while in full screen: the window it returns to takes it on.
+    RECT client{};
+    GetClientRect(app_->window_, &client);
+    if (client.right - client.left != app_->width_ || client.bottom - client.top != app_->height_) {
+        app_->set_size(app_->width_, app_->height_);
+    }
+}
+
+void GameMain::set_window_size(int width, int height) {
+    if (app_->full_screen_) {
+        // The full-screen window keeps covering the display; the windowed
+        // one gets the size when full screen ends.
+        app_->width_ = width;
+        app_->height_ = height;
+    } else {
+        app_->set_size(width, height);
+    }
+    direct_3d_->set_back_buffer_size(width, height);
+    config_->set<int>("video.width", width);
+    config_->set<int>("video.height", height);
+}
+
+void GameMain::set_multi_sample_type(int multi_sample_type) {
+    config_->set<int>("video.multi_sample_type", multi_sample_type);
+    direct_3d_->set_multi_sample(multi_sample_type, config_->get<int>("video.multi_sample_quality", 0));
+}
+
+void GameMain::save_settings() { save_store(*config_, settings_file_path()); }
 
 void GameMain::on_mouse_wheel(int delta) { input_->mouse_wheel_ += delta > 0 ? 1 : -1; }
 

@@ -22,6 +22,7 @@ class SoundManager;
 class GridDataManager;
 class GridObject;
 class ActiveObject;
+struct Replay;
 
 // The spine of the program: owns every device and manager, runs one frame
 // whenever one is due, and switches scenes by name at the end of a frame.
@@ -37,6 +38,14 @@ public:
     bool update();
     void on_function_key(int n);
     void on_mouse_wheel(int delta);
+
+    // The display settings, changed at once: the window and the device's
+    // presentation through the reset F5 uses. Each is also kept in the settings store.
+    void set_full_screen(bool full_screen);
+    void set_window_size(int width, int height);
+    void set_multi_sample_type(int multi_sample_type);
+    // Writes the settings store to the settings file now (it is also written at exit).
+    void save_settings();
 
     int get_width() const;
     int get_height() const;
@@ -57,10 +66,20 @@ public:
     Scene* scene_ = nullptr;
     std::string stage_name_;
     bool display_fps_ = false;
+    // The run the "replay" scene plays (owned; taken by that scene), checked
+    // against its stage by whoever asked for it.
+    Replay* replay_ = nullptr;
+    // A line the next stage select shows once, such as why a replay stopped.
+    std::string notice_;
+    // The name of the scene before the current one ("" at the start), so a
+    // screen can return to where it was reached from.
+    std::string previous_scene_name_;
 
 private:
     GameMain();
     void switch_scene(const std::string& next_scene);
+    // Writes the settings or the save data; a failure is said, and the game goes on.
+    void save_store(const game::Config& store, const std::string& path);
 };
 
 }  // namespace pinwheel

@@ -1,6 +1,7 @@
 #include "app/Input.h"
 
 #include "app/App.h"
+#include "app/Bindings.h"
 #include "app/Config.h"
 #include "app/DirectInput.h"
 
@@ -26,22 +27,14 @@ std::uint32_t Input::joystick_mask(int button_number) {
 }
 
 void Input::load_config(game::Config* config) {
-    key_left_ = config->get<char>("input.key.left", 'A');
-    key_right_ = config->get<char>("input.key.right", 'D');
-    key_up_ = config->get<char>("input.key.up", 'W');
-    key_down_ = config->get<char>("input.key.down", 'S');
-    key_a_ = config->get<int>("input.key.a", 1);
-    key_b_ = config->get<int>("input.key.b", 2);
-    key_x_ = config->get<char>("input.key.x", '1');
-    key_y_ = config->get<char>("input.key.y", '2');
-    key_l_ = config->get<char>("input.key.l", 'Q');
-    key_r_ = config->get<char>("input.key.r", 'E');
-    joystick_mask_a_ = joystick_mask(config->get<int>("input.joystick.a", 1));
-    joystick_mask_b_ = joystick_mask(config->get<int>("input.joystick.b", 3));
-    joystick_mask_x_ = joystick_mask(config->get<int>("input.joystick.x", 2));
-    joystick_mask_y_ = joystick_mask(config->get<int>("input.joystick.y", 4));
-    joystick_mask_l_ = joystick_mask(config->get<int>("input.joystick.l", 5));
-    joystick_mask_r_ = joystick_mask(config->get<int>("input.joystick.r", 6));
+    for (const KeyBinding& binding : key_bindings) {
+        this->*binding.code = binding.stored_as_char
+                                  ? config->get<char>(binding.config_key, static_cast<char>(binding.default_code))
+                                  : config->get<int>(binding.config_key, binding.default_code);
+    }
+    for (const JoystickBinding& binding : joystick_bindings) {
+        this->*binding.mask = joystick_mask(config->get<int>(binding.config_key, binding.default_button));
+    }
     mouse_x_sensitivity_ = config->get<float>("input.mouse.x_sensitivity", 1.0f);
     mouse_y_sensitivity_ = config->get<float>("input.mouse.y_sensitivity", 1.0f);
 }
@@ -52,9 +45,63 @@ void Input::update() {
     read_cursor();
     read_mouse_motion();
     read_joystick();
+    scan_keys();
 }
 
-void Input::age() { shift_histories(); }
+void Input::age() {
+    shift_histories();
+    keys_down_before_ = keys_down_;
+    keys_down_.reset();
+    joystick_buttons_before_ = joystick_buttons_;
+    joystick_buttons_ = 0;
+    // A turn in progress stops with the focus, as the mouse that drove it does.
+    mouse_dx_ = 0.0f;
+    mouse_dy_ = 0.0f;
+}
+
+void Input::set_scan_all_keys(bool scan) {
+    if (scan && !scan_all_keys_) scan_fresh_ = true;
+    scan_all_keys_ = scan;
+    if (!scan) {
+        keys_down_.reset();
+        keys_down_before_.reset();
+    }
+}
+
+void Input::scan_keys() {
+    keys_down_before_ = keys_down_;
+    if (!scan_all_keys_) return;
+    for (int key = 1; key < 255; ++key) keys_down_[key] = key_down(key);
+    if (scan_fresh_) {
+        keys_down_before_ = keys_down_;
+        joystick_buttons_before_ = joystick_buttons_;
+        scan_fresh_ = false;
+    }
+}
+
+bool Input::is_key_pressed(int virtual_key) const {
+    if (virtual_key <= 0 || virtual_key >= 256) return false;
+    return keys_down_[virtual_key] && !keys_down_before_[virtual_key];
+}
+
+bool Input::is_key_held(int virtual_key) const {
+    return virtual_key > 0 && virtual_key < 256 && keys_down_[virtual_key];
+}
+
+int Input::first_pressed_key() const {
+    for (int key = 1; key < 256; ++key) {
+        if (is_key_pressed(key)) return key;
+    }
+    return 0;
+}
+
+int Input::first_pressed_joystick_button() const {
+    const DWORD pressed = joystick_buttons_ & ~joystick_buttons_before_;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (pressed & (1u << bit)) return bit + 1;
+    }
+    return 0;
+}
 
 int Input::take_mouse_wheel() {
     int notches = mouse_wheel_;
@@ -99,7 +146,10 @@ void Input::read_mouse_motion() {
 }
 
 void Input::read_joystick() {
+    joystick_buttons_before_ = joystick_buttons_;
+    joystick_buttons_ = 0;
     if (!joystick_present_ || joyGetPosEx(JOYSTICKID1, &joystick_info_) != JOYERR_NOERROR) return;
+    joystick_buttons_ = joystick_info_.dwButtons;
     set_if(left_, joystick_info_.dwXpos < axis_low);
     set_if(right_, joystick_info_.dwXpos >= axis_high);
     set_if(up_, joystick_info_.dwYpos < axis_low);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "platform/mmsystem.h"
@@ -19,11 +20,24 @@ public:
     void load_config(game::Config* config);
     // Polls every device for one frame (only while the game is active).
     void update();
-    // Shifts the histories without polling: every button reads as released.
+    // Shifts the histories without polling: every button reads as released,
+    // and the mouse stands still.
     void age();
 
     // Takes the wheel notches gathered since the last reader.
     int take_mouse_wheel();
+
+    // Every virtual key and joystick button, for a screen that waits for any
+    // key (the options screen rebinding one) or reads a key no button names.
+    // Read only while a scene asks for it; the frame it is switched on counts
+    // what is held as held, not as pressed.
+    void set_scan_all_keys(bool scan);
+    bool is_key_pressed(int virtual_key) const;
+    bool is_key_held(int virtual_key) const;
+    // The lowest virtual-key code that went down this frame, or 0.
+    int first_pressed_key() const;
+    // The lowest 1-based joystick button that went down this frame, or 0.
+    int first_pressed_joystick_button() const;
 
     static bool is_held(std::uint32_t history) { return (history & 1u) != 0; }
     static bool is_pressed(std::uint32_t history) { return (history & 3u) == 1u; }
@@ -74,7 +88,15 @@ public:
     static constexpr DWORD axis_high = 0xBFFD;
 
 private:
+    bool scan_all_keys_ = false;
+    bool scan_fresh_ = false;
+    std::bitset<256> keys_down_;
+    std::bitset<256> keys_down_before_;
+    DWORD joystick_buttons_ = 0;
+    DWORD joystick_buttons_before_ = 0;
+
     void shift_histories();
+    void scan_keys();
     void read_keys();
     void read_cursor();
     void read_mouse_motion();

@@ -12,6 +12,8 @@ int (*scripted_source)() = nullptr;
 
 void seed_random(unsigned seed) { state = seed; }
 
+unsigned random_state() { return state; }
+
 void set_random_source(int (*source)()) { scripted_source = source; }
 
 int random_number() {

@@ -8,6 +8,9 @@ namespace pinwheel {
 constexpr int random_max = 32767;
 
 void seed_random(unsigned seed);
+// The generator's state: seeding with it later gives the same draws again,
+// which is how a replay rebuilds the random city it was played on.
+unsigned random_state();
 // The next value, 0 … random_max.
 int random_number();
 // Replaces the generator (tests script the draws); null restores it.

@@ -35,6 +35,12 @@ public:
     virtual bool render() = 0;
     // Whether the cursor is confined to the window while this scene runs.
     virtual bool is_clip_cursor() const { return false; }
+    // Whether the scene handles the Escape key itself (the options screen
+    // first cancels a key being rebound); otherwise GameMain does.
+    virtual bool takes_escape() const { return false; }
+    // Whether the scene reads keys no logical button names (Input scans every
+    // key while it is current).
+    virtual bool reads_all_keys() const { return false; }
     // Work at the end of the scene that may fail (so not in the destructor);
     // GameMain calls it at the switch, just before deleting the scene.
     virtual void close() {}

@@ -1,8 +1,12 @@
 #include "app/SceneFactory.h"
 
+#include <memory>
+
 #include "app/Exception.h"
 #include "app/GameMain.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/OptionsScene.h"
+#include "scenes/Replay.h"
 #include "scenes/StageSelectScene.h"
 #include "scenes/StoryTextScene.h"
 #include "scenes/TitleScene.h"
@@ -16,9 +20,17 @@ Scene* create_scene(GameMain* game_main, const std::string& name) {
         return new StoryTextScene(game_main, "media/stage/" + game_main->stage_name_ + ".intro", "game_play");
     }
     if (name == "game_play") return new GamePlayScene(game_main);
+    if (name == "replay") {
+        // The run asked for and checked by the stage select (or the harness).
+        std::unique_ptr<Replay> replay(game_main->replay_);
+        game_main->replay_ = nullptr;
+        if (!replay) throw common::exception<std::string>("GameMain", 221, "no replay to watch");
+        return new GamePlayScene(game_main, replay.get());
+    }
     if (name == "stage_outro") {
         return new StoryTextScene(game_main, "media/stage/" + game_main->stage_name_ + ".outro", "stage_select");
     }
+    if (name == "options") return new OptionsScene(game_main);
     throw common::exception<std::string>("GameMain", 221, "worng next_scene : " + name);
 }
 

@@ -1,21 +1,32 @@
 // The program's entry point and the one place every failure is reported:
-// an error log, a message box and exit code -1.
+// an error log, a message box and exit code -1. Before the game starts it
+// answers --help and --version and settles where this run keeps its files.
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "app/ErrorReport.h"
 #include "app/Exception.h"
+#include "app/GameFolderChoice.h"
 #include "app/GameMain.h"
 #include "platform/dxerr.h"
 #include "platform/win32.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_command) {
+    const pinwheel::CommandLineAnswer answer = pinwheel::read_command_line(command_line ? command_line : "");
+    if (!answer.run_game) {
+        std::fputs(answer.text.c_str(), answer.is_error ? stderr : stdout);
+        return answer.exit_code;
+    }
+
     const char* file = "";
     int line = 0;
     std::string message;
     try {
+        pinwheel::settle_game_folders();
         App* app = App::get_instance();
         if (!app->create_window(instance, show_command)) return 0;
         pinwheel::GameMain::get_instance();

@@ -107,15 +107,7 @@ void Direct3D9::create_device(HWND window, int width, int height, bool full_scre
         }
     }
 
-    DWORD quality_levels = 0;
-    if (SUCCEEDED(direct_3d_->CheckDeviceMultiSampleType(
-            D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, present_parameters_.BackBufferFormat, present_parameters_.Windowed,
-            static_cast<D3DMULTISAMPLE_TYPE>(multi_sample_type), &quality_levels))) {
-        present_parameters_.MultiSampleType = static_cast<D3DMULTISAMPLE_TYPE>(multi_sample_type);
-        present_parameters_.MultiSampleQuality = multi_sample_quality < static_cast<int>(quality_levels)
-                                                     ? static_cast<DWORD>(multi_sample_quality)
-                                                     : quality_levels - 1;
-    }
+    choose_multi_sample(multi_sample_type, multi_sample_quality);
     append_d3d_log("mulit sample type : " + std::to_string(present_parameters_.MultiSampleType) + "\n");
     append_d3d_log("mulit sample quality : " + std::to_string(present_parameters_.MultiSampleQuality) + "\n");
 
@@ -154,6 +146,7 @@ void Direct3D9::release() {
     texture_manager_ = nullptr;
     delete font_;
     font_ = nullptr;
+    release_sized_fonts();
     if (sprite_) sprite_->Release();
     sprite_ = nullptr;
     if (effect_) effect_->Release();
@@ -199,6 +192,62 @@ void Direct3D9::reset(bool force) {
 void Direct3D9::set_full_screen(bool full_screen) {
     present_parameters_.Windowed = full_screen ? FALSE : TRUE;
     reset(true);
+}
+
+void Direct3D9::set_back_buffer_size(int width, int height) {
+    present_parameters_.BackBufferWidth = static_cast<UINT>(width);
+    present_parameters_.BackBufferHeight = static_cast<UINT>(height);
+    reset(true);
+    // Screens size their text by the window: the fonts made for the old size
+    // would only take memory (each holds its own glyph texture).
+    release_sized_fonts();
+}
+
+void Direct3D9::set_multi_sample(int multi_sample_type, int multi_sample_quality) {
+    choose_multi_sample(multi_sample_type, multi_sample_quality);
+    reset(true);
+}
+
+bool Direct3D9::is_multi_sample_type_offered(int multi_sample_type, DWORD* quality_levels) const {
+    DWORD levels = 0;
+    const bool offered = SUCCEEDED(direct_3d_->CheckDeviceMultiSampleType(
+        D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, present_parameters_.BackBufferFormat, present_parameters_.Windowed,
+        static_cast<D3DMULTISAMPLE_TYPE>(multi_sample_type), &levels));
+    if (quality_levels) *quality_levels = levels;
+    return offered;
+}
+
+std::vector<int> Direct3D9::get_multi_sample_types() const {
+    std::vector<int> types;
+    for (int type : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
+        if (is_multi_sample_type_offered(type, nullptr)) types.push_back(type);
+    }
+    return types;
+}
+
+void Direct3D9::choose_multi_sample(int multi_sample_type, int multi_sample_quality) {
+    // A type the device does not offer means no multisampling; a quality
+    // beyond the offered levels means the best level.
+    present_parameters_.MultiSampleType = D3DMULTISAMPLE_NONE;
+    present_parameters_.MultiSampleQuality = 0;
+    DWORD quality_levels = 0;
+    if (!is_multi_sample_type_offered(multi_sample_type, &quality_levels)) return;
+    present_parameters_.MultiSampleType = static_cast<D3DMULTISAMPLE_TYPE>(multi_sample_type);
+    present_parameters_.MultiSampleQuality = multi_sample_quality < static_cast<int>(quality_levels)
+                                                 ? static_cast<DWORD>(multi_sample_quality)
+                                                 : quality_levels - 1;
+}
+
+void Direct3D9::release_sized_fonts() {
+    for (auto& [height, font] : sized_fonts_) delete font;
+    sized_fonts_.clear();
+}
+
+Direct3D9Font* Direct3D9::get_font(int height) {
+    if (font_ && height == font_->get_height()) return font_;
+    Direct3D9Font*& font = sized_fonts_[height];
+    if (!font) font = new Direct3D9Font(this, height);
+    return font;
 }
 
 void Direct3D9::add_resource(Direct3D9Resource* resource) { resource_list_.push_back(resource); }

@@ -5,7 +5,9 @@
 // recovery of a lost device. Chief header of the graphics subsystem.
 
 #include <list>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/d3dx9.h"
 
@@ -43,12 +45,22 @@ public:
     void load_effect(const char* file);
     void reset(bool force);
     void set_full_screen(bool full_screen);
+    // A new back-buffer size, through the same reset as the full-screen
+    // switch; the fonts of other heights are let go with the old size.
+    void set_back_buffer_size(int width, int height);
+    // New multisampling (as at creation: a type not offered means none), through the same reset.
+    void set_multi_sample(int multi_sample_type, int multi_sample_quality);
+    // The multisample types the device offers for the back buffer: 0 (none) first.
+    std::vector<int> get_multi_sample_types() const;
 
     IDirect3D9* get_direct_3d() const { return direct_3d_; }
     IDirect3DDevice9* get_device() const { return device_; }
     ID3DXEffect* get_effect() const { return effect_; }
     ID3DXSprite* get_sprite() const { return sprite_; }
     Direct3D9Font* get_font() const { return font_; }
+    // The game's font at another height in pixels, made on first use and kept
+    // until the back buffer changes size (so a caller asks again each frame).
+    Direct3D9Font* get_font(int height);
     Direct3D9MeshManager* get_mesh_manager() const { return mesh_manager_; }
     Direct3D9TextureManager* get_texture_manager() const { return texture_manager_; }
     const D3DPRESENT_PARAMETERS& get_present_parameters() const { return present_parameters_; }
@@ -64,12 +76,16 @@ private:
     void create_device(HWND window, int width, int height, bool full_screen, const char* adapter_format,
                        const char* depth_stencil_format, int multi_sample_type, int multi_sample_quality);
     void release();
+    void release_sized_fonts();
+    bool is_multi_sample_type_offered(int multi_sample_type, DWORD* quality_levels) const;
+    void choose_multi_sample(int multi_sample_type, int multi_sample_quality);
 
     IDirect3D9* direct_3d_ = nullptr;
     IDirect3DDevice9* device_ = nullptr;
     ID3DXEffect* effect_ = nullptr;
     ID3DXSprite* sprite_ = nullptr;
     Direct3D9Font* font_ = nullptr;
+    std::map<int, Direct3D9Font*> sized_fonts_;
     std::list<Direct3D9Resource*> resource_list_;
     Direct3D9MeshManager* mesh_manager_ = nullptr;
     Direct3D9TextureManager* texture_manager_ = nullptr;

@@ -2,11 +2,11 @@
 
 #include "app/Exception.h"
 
-Direct3D9Font::Direct3D9Font(Direct3D9* direct_3d) : Direct3D9Resource(direct_3d) {
+Direct3D9Font::Direct3D9Font(Direct3D9* direct_3d, int height) : Direct3D9Resource(direct_3d), height_(height) {
     if (AddFontResourceExA("media/font/uzura.ttf", FR_PRIVATE, nullptr) == 0) {
         throw common::exception<std::string>("Direct3D9Font", 14, "add font failed.");
     }
-    HRESULT result = D3DXCreateFontA(direct_3d_->get_device(), 32, 0, FW_NORMAL, 1, FALSE, SHIFTJIS_CHARSET,
+    HRESULT result = D3DXCreateFontA(direct_3d_->get_device(), height_, 0, FW_NORMAL, 1, FALSE, SHIFTJIS_CHARSET,
                                      OUT_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "uzura_font",
                                      &font_);
     if (FAILED(result)) throw common::exception<long>("Direct3D9Font", 17, result);
@@ -34,6 +34,17 @@ void Direct3D9Font::draw_text_center(int x, int y, const char* text, D3DCOLOR co
 int Direct3D9Font::get_text_height(const char* text) {
     RECT rect = layout_rect(0, 0);
     return font_->DrawTextA(nullptr, text, -1, &rect, DT_CALCRECT, 0);
+}
+
+void Direct3D9Font::draw_text_in(const RECT& rect, const char* text, DWORD format, D3DCOLOR color) {
+    RECT layout = rect;
+    font_->DrawTextA(nullptr, text, -1, &layout, format | DT_NOCLIP, color);
+}
+
+int Direct3D9Font::get_text_width(const char* text) {
+    RECT rect = layout_rect(0, 0);
+    font_->DrawTextA(nullptr, text, -1, &rect, DT_CALCRECT, 0);
+    return rect.right - rect.left;
 }
 
 void Direct3D9Font::on_lost_device() {

@@ -37,6 +37,8 @@ void set_key(int virtual_key, bool down);
 void move_mouse(int dx, int dy);
 void set_cursor(int client_x, int client_y);
 void post_wheel(int notches);
+// Another application takes the focus (false) or gives it back (true).
+void set_focus(bool focused);
 void close_window();
 
 }  // namespace platform::autoplay

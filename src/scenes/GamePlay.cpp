@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Config.h"
+#include "app/GameFolders.h"
 #include "app/Input.h"
 #include "app/Random.h"
 #include "graphics/approach.h"
@@ -14,6 +15,10 @@
 #include "play/Poison.h"
 #include "play/Rocket.h"
 #include "play/Umbrella.h"
+#include "scenes/Replay.h"
+#include "scenes/ReplayInput.h"
+#include "scenes/RunTime.h"
+#include "scenes/StageListing.h"
 #include "sound/Sound.h"
 #include "world/Stage.h"
 
@@ -36,9 +41,23 @@ float clamp_to(float value, float low, float high) {
 }  // namespace
 
 GamePlay::GamePlay(const GamePlayContext& context) : context_(context) {
+    if (context_.replay) {
+        // The replay's stage, built from the same seed, played from its input.
+        playback_ = new ReplayPlayback(*context_.replay);
+        context_.input = playback_->input();
+        context_.stage_name = context_.replay->stage_name;
+        seed_random(context_.replay->seed);
+    } else {
+        recorder_ = new ReplayRecorder(random_state());
+    }
     player_ = new Player;
     player_->set_input(context_.input);
-    if (context_.config) player_->gravity_ = context_.config->get<float>("player.gravity", 0.01f);
+    if (playback_) {
+        player_->gravity_ = context_.replay->gravity;
+    } else if (context_.config) {
+        player_->gravity_ = context_.config->get<float>("player.gravity", 0.01f);
+    }
+    if (recorder_) recorder_->replay().gravity = player_->gravity_;
     goal_ = new Goal;
     camera_ = new Camera;
     if (context_.config) camera_->default_fov_ = context_.config->get<float>("camera.fov", 60.0f);
@@ -48,22 +67,25 @@ GamePlay::GamePlay(const GamePlayContext& context) : context_(context) {
 }
 
 GamePlay::~GamePlay() {
+    delete recorder_;
+    delete playback_;
     delete stage_;
     delete camera_;
     delete goal_;
     delete player_;
 }
 
-std::string GamePlay::get_stage_file_path() {
+std::string GamePlay::get_stage_folder() {
+    if (playback_) return playback_->replay().stage_folder;
     int page = context_.save_data->get<int>("stage-select.page", 0);
-    std::string folder = page > last_main_page ? "media/stage_ext/" : "media/stage/";
-    return folder + context_.stage_name + ".stage";
+    return page > last_main_page ? "stage_ext" : "stage";
 }
 
-std::string GamePlay::get_progress_key() {
-    int page = context_.save_data->get<int>("stage-select.page", 0);
-    return std::string(page > last_main_page ? "stage_ext" : "stage") + "." + context_.stage_name;
-}
+std::string GamePlay::get_stage_file_path() { return stage_file_in(get_stage_folder(), context_.stage_name); }
+
+std::string GamePlay::get_progress_key() { return get_stage_folder() + "." + context_.stage_name; }
+
+int GamePlay::get_run_time() const { return std::max(0, (goal_frame_ ? goal_frame_ : frame_) - fade_in_frames()); }
 
 void GamePlay::restart_all() {
     player_->restart();
@@ -72,6 +94,17 @@ void GamePlay::restart_all() {
 }
 
 void GamePlay::step(std::string& next_scene) {
+    if (replay_stopped_) return;
+    // The run is what the updates up to the goal read.
+    if (!is_goal_) {
+        if (playback_ && !playback_->feed()) {
+            follow_replay(next_scene);
+            return;
+        }
+        if (recorder_) recorder_->record(*context_.input);
+    }
+    ++frame_;
+
     if (!player_->is_dead() && !is_goal_) apply_controls();
     if (!is_goal_) turn_and_move();
     apply_contacts();
@@ -85,6 +118,9 @@ void GamePlay::step(std::string& next_scene) {
     }
     place_camera();
     set_listener(camera_->position_, player_->velocity_, camera_->front_, camera_->up_);
+
+    if (!is_goal_ && recorder_) recorder_->after_update(frame_, player_->position_);
+    if (playback_ && (!is_goal_ || goal_frame_ == frame_)) follow_replay(next_scene);
 }
 
 void GamePlay::apply_controls() {
@@ -179,6 +215,17 @@ void GamePlay::apply_contacts() {
 
 void GamePlay::reach_goal() {
     if (is_goal_ || !player_->is_hit(*goal_)) return;
+    // The clock stops where the player touched the goal, before the glide
+    // (which keeps time with the jingle) moves it.
+    goal_frame_ = frame_;
+    goal_position_ = player_->position_;
+    if (recorder_) {
+        recorder_->reach_goal(goal_frame_, goal_position_, get_run_time());
+        if (!context_.stage_name.empty()) {
+            const std::optional<int> best = read_best_time(*context_.save_data, get_progress_key());
+            is_new_best_ = !best || get_run_time() < *best;
+        }
+    }
     player_->gravity_ *= 0.1f;
     player_->velocity_ = vector3(0.0f, 0.5f, 0.0f);
     is_goal_ = true;
@@ -204,12 +251,58 @@ void GamePlay::run_goal_sequence(std::string& next_scene) {
         if (door && !door->is_playing()) door->play(false);
     }
     if (t >= outro_time) {
-        std::string key = get_progress_key();
-        int best = context_.save_data->get<int>(key.c_str(), 0);
-        int result = player_->has_medal_ ? 2 : 1;
-        context_.save_data->set<int>(key.c_str(), std::max(best, result));
+        if (playback_) {
+            // A replay ends here and changes nothing.
+            next_scene = "stage_select";
+            return;
+        }
+        keep_result();
         next_scene = "stage_outro";
     }
+}
+
+void GamePlay::keep_result() {
+    std::string key = get_progress_key();
+    int best = context_.save_data->get<int>(key.c_str(), 0);
+    int result = player_->has_medal_ ? 2 : 1;
+    context_.save_data->set<int>(key.c_str(), std::max(best, result));
+    keep_run();
+}
+
+void GamePlay::keep_run() {
+    if (run_kept_) return;
+    run_kept_ = true;
+    Replay& replay = recorder_->replay();
+    replay.stage_name = context_.stage_name;
+    if (context_.stage_name.empty()) {
+        // Every random city is new: its last clear is kept, not a best.
+        save_replay_file(random_city_replay_path(), replay);
+        return;
+    }
+    if (!is_new_best_) return;
+    const std::string key = get_progress_key();
+    replay.stage_folder = get_stage_folder();
+    context_.save_data->set<int>(best_time_key(key).c_str(), get_run_time());
+    save_replay_file(replay_file_path(key), replay);
+}
+
+void GamePlay::follow_replay(std::string& next_scene) {
+    const Replay& replay = playback_->replay();
+    bool on_track;
+    if (is_goal_) {
+        on_track = playback_->is_recorded_goal(goal_frame_, goal_position_, get_run_time());
+    } else {
+        on_track = frame_ < replay.goal_frame && playback_->is_on_track(frame_, player_->position_);
+    }
+    if (on_track) return;
+    replay_notice_ = "The replay of " + describe_stage() + " went off its run at " + format_run_time(get_run_time()) +
+                     ":\nthe stage or the game has changed since it was made.";
+    replay_stopped_ = true;
+    next_scene = "stage_select";
+}
+
+std::string GamePlay::describe_stage() const {
+    return context_.stage_name.empty() ? "the random city" : "stage " + context_.stage_name;
 }
 
 void GamePlay::run_death_sequence() {

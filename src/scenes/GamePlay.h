@@ -21,7 +21,10 @@ class Goal;
 class GridDataManager;
 class GridObject;
 class Player;
+class ReplayPlayback;
+class ReplayRecorder;
 class Stage;
+struct Replay;
 
 // What a stage is played with: the game's shared stores and sets, borrowed.
 struct GamePlayContext {
@@ -34,6 +37,9 @@ struct GamePlayContext {
     std::string stage_name;
     int width = 640;
     int height = 480;
+    // A kept run to play again: its input replaces the devices', its stage
+    // and seed the chosen ones, and nothing is saved. Null for play.
+    const Replay* replay = nullptr;
 };
 
 // What the stage file reader passes over in silence, told to whoever wants to
@@ -68,9 +74,12 @@ public:
     void set_stage_file_listener(StageFileListener* listener) { stage_file_listener_ = listener; }
     // Builds the random city played when no stage was chosen.
     void generate_random_stage();
-    // The stage file of the chosen stage: "media/stage_ext/" when the stage
-    // select is past its third page, else "media/stage/".
+    // The stage file of the chosen stage: from the extension folders when the
+    // stage select is past its third page (or the replay's stage was there),
+    // else from "media/stage/".
     std::string get_stage_file_path();
+    // "stage" or "stage_ext": the main stages or the extension stages.
+    std::string get_stage_folder();
     // Every object back to its start: the player, the goal, then the set.
     void restart_all();
 
@@ -78,6 +87,15 @@ public:
     void step(std::string& next_scene);
     // The save-data key of this stage's progress record.
     std::string get_progress_key();
+
+    // The run's time in frames: the updates since the opening fade-in,
+    // retries included, up to the one that touched the goal.
+    int get_run_time() const;
+    // This run beat the stage's best time (never for the random city or a replay).
+    bool is_new_best() const { return is_new_best_; }
+    bool is_watching_replay() const { return playback_ != nullptr; }
+    // Why a replay stopped before its end (it no longer follows its run), or "".
+    const std::string& get_replay_notice() const { return replay_notice_; }
 
     Player* player_ = nullptr;
     Goal* goal_ = nullptr;
@@ -87,6 +105,9 @@ public:
     bool is_goal_ = false;
     float ambient_color_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     int lens_type_ = 0;
+    int frame_ = 0;       // updates run so far
+    int goal_frame_ = 0;  // the update that touched the goal; 0 before
+    vector3 goal_position_;  // where the player touched it
 
 protected:
     // A model from the mesh cache, loaded from `file` on first use (not owned).
@@ -104,6 +125,8 @@ protected:
 
     GamePlayContext context_;
     StageFileListener* stage_file_listener_ = nullptr;
+    ReplayRecorder* recorder_ = nullptr;  // while playing
+    ReplayPlayback* playback_ = nullptr;  // while watching a replay
 
 private:
     class StageFileReader;
@@ -115,6 +138,17 @@ private:
     void run_goal_sequence(std::string& next_scene);
     void run_death_sequence();
     void place_camera();
+    // Saves the result of a clear: the progress record, a better time and its replay.
+    void keep_result();
+    void keep_run();
+    // Ends a replay that no longer follows its run.
+    void follow_replay(std::string& next_scene);
+    std::string describe_stage() const;
+
+    bool is_new_best_ = false;
+    bool run_kept_ = false;
+    bool replay_stopped_ = false;
+    std::string replay_notice_;
 };
 
 }  // namespace pinwheel

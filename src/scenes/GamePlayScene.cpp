@@ -1,5 +1,8 @@
 #include "scenes/GamePlayScene.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/Config.h"
 #include "app/Exception.h"
 #include "app/GameMain.h"
@@ -28,8 +31,9 @@ constexpr const char* stage_sounds[] = {
     "rocket",       "rocket-burst", "umbrella-get", "medal-get",  "fin",            "door",
 };
 
-GamePlayContext context_of(GameMain* game_main) {
+GamePlayContext context_of(GameMain* game_main, const Replay* replay) {
     GamePlayContext context;
+    context.replay = replay;
     context.input = game_main->input_;
     context.config = game_main->config_;
     context.save_data = game_main->save_data_;
@@ -68,7 +72,8 @@ private:
     GamePlayScene* scene_;
 };
 
-GamePlayScene::GamePlayScene(GameMain* game_main) : Scene(game_main), GamePlay(context_of(game_main)) {
+GamePlayScene::GamePlayScene(GameMain* game_main, const Replay* replay)
+    : Scene(game_main), GamePlay(context_of(game_main, replay)) {
     // The player, the goal, the camera and the empty stage map were made by
     // GamePlay; the rest follows in the order the set-up needs.
     game::Config* config = get_config();
@@ -95,7 +100,7 @@ GamePlayScene::GamePlayScene(GameMain* game_main) : Scene(game_main), GamePlay(c
     sounds->load_3d_sound("enemy");
     for (const char* name : stage_sounds) sounds->load_sound(name);
 
-    if (!get_stage_name().empty()) {
+    if (!context_.stage_name.empty()) {
         load_stage_file(get_stage_file_path());
     } else {
         generate_random_stage();
@@ -154,7 +159,16 @@ void GamePlayScene::close() {
     check(effect->CommitChanges(), 238);
 }
 
-void GamePlayScene::update() { step(next_scene_); }
+void GamePlayScene::update() {
+    step(next_scene_);
+    const std::string& notice = get_replay_notice();
+    if (!notice.empty() && game_main_->notice_.empty()) {
+        std::string line = notice;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::fprintf(stderr, "pinwheel: %s\n", line.c_str());
+        game_main_->notice_ = notice;
+    }
+}
 
 void GamePlayScene::create_lens_surfaces() {
     IDirect3DDevice9* device = get_direct_3d()->get_device();

@@ -20,10 +20,11 @@ class GridObjectBatches;
 class LensTarget;
 
 // The scene in which one stage is played: the stage rules of GamePlay with
-// the game's devices behind them, and the drawing of the stage.
+// the game's devices behind them, and the drawing of the stage. Given a
+// replay, it plays that run instead of the user's input (the "replay" scene).
 class GamePlayScene : public Scene, public GamePlay {
 public:
-    explicit GamePlayScene(GameMain* game_main);
+    explicit GamePlayScene(GameMain* game_main, const Replay* replay = nullptr);
     ~GamePlayScene() override;
 
     void update() override;
@@ -97,6 +98,8 @@ private:
     void draw_lens_pass();
     void draw_overlays();
     void draw_item_icons();
+    // The replay's label and clock, and the time of a clear.
+    void draw_run_labels();
     bool blink_allows() const;
 
     LensTarget* lens_target_ = nullptr;

@@ -170,6 +170,7 @@ bool GamePlayScene::render() {
     draw_overlays();
     check(effect->End(), 1226);
     draw_item_icons();
+    draw_run_labels();
     check(device->EndScene(), 1310);
     return true;
 }

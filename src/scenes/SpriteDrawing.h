@@ -23,6 +23,15 @@ inline D3DXMATRIX scale_and_move(float scale, float x, float y) {
     return scaling * translation;
 }
 
+// Scale by sx across and sy down, then a move to (x, y).
+inline D3DXMATRIX stretch_and_move(float sx, float sy, float x, float y) {
+    D3DXMATRIX scaling;
+    D3DXMATRIX translation;
+    D3DXMatrixScaling(&scaling, sx, sy, 1.0f);
+    D3DXMatrixTranslation(&translation, x, y, 0.0f);
+    return scaling * translation;
+}
+
 // Draws `source` of `texture` so that the point (center_x, center_y) of the
 // source lands on the transform's origin.
 inline void draw_layer(ID3DXSprite* sprite, IDirect3DTexture9* texture, const RECT& source, float center_x,

@@ -19,6 +19,8 @@
 #include "play/Umbrella.h"
 #include "scenes/GamePlay.h"
 #include "scenes/MissingFileErrors.h"
+#include "scenes/Replay.h"
+#include "scenes/ReplayInput.h"
 #include "world/GridDataManager.h"
 #include "world/GridObject.h"
 #include "world/Stage.h"
@@ -89,6 +91,8 @@ void GamePlay::load_stage_file(const std::string& path) {
     std::ifstream file;
     if (std::filesystem::is_regular_file(path, not_a_file)) file.open(path);
     if (!file.is_open()) throw common::exception<std::string>("GamePlayScene", 356, "load stage file \"" + path + "\" failed.");
+    // A kept run is only played again on these very bytes.
+    if (recorder_) recorder_->replay().stage_digest = stage_file_digest(path);
 
     int palette_index = 0;
     int line_number = 0;

@@ -1,17 +1,34 @@
 #include "scenes/StageSelectModel.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "app/Config.h"
+#include "app/GameFolders.h"
+#include "scenes/RunTime.h"
 #include "scenes/StageListing.h"
 
 namespace pinwheel {
 
 std::string preview_texture_name(const std::string& stage_name) {
-    if (stage_name == "sprite" || stage_name == "bg" || stage_name == "title-bg") return "stage-preview." + stage_name;
+    if (stage_name == "sprite" || stage_name == "bg" || stage_name == "title-bg" || stage_name == "replay-button") {
+        return "stage-preview." + stage_name;
+    }
     return stage_name;
 }
+
+namespace {
+
+// The kept run of a stage, if its file is there.
+std::string kept_replay(const std::string& record_key, const std::string& stage_name) {
+    const std::string path = stage_name.empty() ? random_city_replay_path() : replay_file_path(record_key);
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? path : std::string();
+}
+
+}  // namespace
 
 bool has_all_medals(game::Config* save_data) {
     for (int page = 0; page <= 2; ++page) {
@@ -74,12 +91,18 @@ void StageSelectModel::build_stage_list() {
         }
         StageCard card;
         card.name_ = name;
-        card.preview_file_ = files.directory_ + name + ".png";
+        card.preview_file_ = files.folders_[i] + name + ".png";
         card.texture_name_ = preview_texture_name(name);
         card.rect_ = get_card_rect(static_cast<int>(stage_list_.size()));
-        const int value = progress(progress_key(page_, name));
+        const std::string key = progress_key(page_, name);
+        const int value = progress(key);
         card.is_cleared_ = value != 0;
         card.has_medal_ = value == 2;
+        if (card.is_cleared_) {
+            // The random city has no best time: every one is new.
+            if (!name.empty()) card.best_time_ = read_best_time(*save_data_, key);
+            card.replay_file_ = kept_replay(key, name);
+        }
         stage_list_.push_back(std::move(card));
     }
 
@@ -114,6 +137,28 @@ const StageCard* StageSelectModel::get_hit_stage(int x, int y) const {
     return nullptr;
 }
 
+RECT StageSelectModel::get_replay_button_rect(const StageCard& card) const {
+    const int size = rect_width(card.rect_) / 5;
+    const int inset = rect_width(card.rect_) / 40;
+    const int right = card.rect_.right - inset;
+    const int top = card.rect_.top + inset;
+    return RECT{right - size, top, right, top + size};
+}
+
+const StageCard* StageSelectModel::get_hit_replay_button(int x, int y) const {
+    for (const StageCard& card : stage_list_) {
+        if (!card.replay_file_.empty() && CardLayout::contains(get_replay_button_rect(card), x, y)) return &card;
+    }
+    return nullptr;
+}
+
+StageSelectModel::Click StageSelectModel::second_click(int x, int y, std::string& chosen) const {
+    const StageCard* card = get_hit_stage(x, y);
+    if (!card || card->replay_file_.empty()) return Click::nothing;
+    chosen = card->replay_file_;
+    return Click::replay;
+}
+
 StageSelectModel::Click StageSelectModel::click(int x, int y, std::string& chosen) {
     Click result = Click::nothing;
     if (is_previous_arrow_hit(x, y)) {
@@ -127,6 +172,10 @@ StageSelectModel::Click StageSelectModel::click(int x, int y, std::string& chose
         build_stage_list();
         save_data_->set<int>("stage-select.page", page_);
         return result;
+    }
+    if (const StageCard* card = get_hit_replay_button(x, y)) {
+        chosen = card->replay_file_;
+        return Click::replay;
     }
     if (const StageCard* card = get_hit_stage(x, y)) {
         chosen = card->name_;

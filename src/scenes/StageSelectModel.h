@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct StageCard {
     RECT rect_{};               // the card in client pixels
     bool is_cleared_ = false;   // progress not 0
     bool has_medal_ = false;    // progress 2
+    std::optional<int> best_time_;  // frames, for a cleared stage whose save holds one
+    std::string replay_file_;       // the kept run of a cleared stage, when there is one
 };
 
 // What the stage select knows without drawing: the page, its cards and the
@@ -29,7 +32,7 @@ struct StageCard {
 class StageSelectModel {
 public:
     // What a press of the action button did.
-    enum class Click { previous_page, next_page, stage, nothing };
+    enum class Click { previous_page, next_page, stage, replay, nothing };
 
     // Reads the stored page and the medal count and builds the first page.
     // `root` is the game folder the "media/" tree is below ("" = the working folder).
@@ -45,12 +48,21 @@ public:
     bool is_next_arrow_hit(int x, int y) const;
     // The first card under the point, or null.
     const StageCard* get_hit_stage(int x, int y) const;
+    // The play button of a card that offers its replay: a square in the
+    // card's upper right corner, which the marks leave free.
+    RECT get_replay_button_rect(const StageCard& card) const;
+    // The card whose play button is under the point, or null.
+    const StageCard* get_hit_replay_button(int x, int y) const;
     RECT get_card_rect(int k) const { return layout().get_card_rect(k); }
     CardLayout layout() const;
 
     // A press at (x, y): turns the page (rebuilding the list and storing the
-    // page), or names the chosen stage in `chosen`, or hits nothing.
+    // page), or names the chosen stage in `chosen` (for a replay its file),
+    // or hits nothing.
     Click click(int x, int y, std::string& chosen);
+    // A press of the second button (the right mouse button): a card with a
+    // replay offers it (its file in `chosen`); anything else does nothing.
+    Click second_click(int x, int y, std::string& chosen) const;
 
     int page_ = 0;
     int file_count_ = 0;

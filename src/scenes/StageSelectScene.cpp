@@ -1,8 +1,15 @@
 #include "scenes/StageSelectScene.h"
 
+#include <algorithm>
+
+#include "app/GameMain.h"
 #include "app/Input.h"
 #include "graphics/Direct3D9.h"
+#include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9TextureManager.h"
+#include "scenes/ReplayRequest.h"
+#include "scenes/RimmedText.h"
+#include "scenes/RunTime.h"
 #include "scenes/SpriteDrawing.h"
 #include "sound/SoundManager.h"
 
@@ -12,6 +19,9 @@ namespace {
 
 constexpr const char* module = "StageSelectScene";
 constexpr const char* default_preview = "media/stage/default.png";
+// The play button and its look under the pointer, side by side.
+constexpr int replay_button_size = 64;
+constexpr D3DCOLOR notice_band_color = 0xCC1D3557;
 
 float centre_x(const RECT& rect) { return (rect.left + rect.right) / 2.0f; }
 float centre_y(const RECT& rect) { return (rect.top + rect.bottom) / 2.0f; }
@@ -23,14 +33,20 @@ StageSelectScene::StageSelectScene(GameMain* game_main)
     Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
     sprite_texture_ = textures->load("sprite", "media/image/title.png");
     background_texture_ = textures->load("bg", "media/image/title-bg.png");
+    replay_button_texture_ = textures->load("replay-button", "media/image/replay-button.png");
     ok_sound_ = get_sound_manager()->load_sound("ok");
     click_sound_ = get_sound_manager()->load_sound("click");
+    small_print_height_ = std::max(14, model_.layout().card_size() / 10);
+    // Why the last replay stopped, if it did.
+    notice_ = game_main->notice_;
+    game_main->notice_.clear();
     load_previews();
 }
 
 StageSelectScene::~StageSelectScene() {
     Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
     textures->unload("bg");
+    textures->unload("replay-button");
     unload_previews();
 }
 
@@ -54,14 +70,38 @@ void StageSelectScene::unload_previews() {
     preview_textures_.clear();
 }
 
+void StageSelectScene::watch_replay(const std::string& path) {
+    notice_ = request_replay(game_main_, *this, path);
+    (notice_.empty() ? ok_sound_ : click_sound_)->play(false);
+}
+
 void StageSelectScene::update() {
     Input* input = get_input();
     model_.set_client_size(get_width(), get_height());
-    if (!Input::is_pressed(input->a_)) return;
+    if (input->is_key_pressed('O') ||
+        (Input::is_pressed(input->a_) &&
+         CornerButton::is_hit(get_width(), get_height(), input->mouse_client_x_, input->mouse_client_y_))) {
+        ok_sound_->play(false);
+        next_scene_ = "options";
+        return;
+    }
+    const bool action = Input::is_pressed(input->a_);
+    const bool second = Input::is_pressed(input->b_);
+    if (!action && !second) return;
+    notice_.clear();
+
+    std::string chosen;
+    if (!action) {
+        // The second button on a card watches its kept run; elsewhere it does nothing.
+        if (model_.second_click(input->mouse_client_x_, input->mouse_client_y_, chosen) ==
+            StageSelectModel::Click::replay) {
+            watch_replay(chosen);
+        }
+        return;
+    }
 
     // The page may be rebuilt by the click: forget the shown pictures first.
     const std::vector<StageCard> shown = model_.stage_list_;
-    std::string chosen;
     switch (model_.click(input->mouse_client_x_, input->mouse_client_y_, chosen)) {
     case StageSelectModel::Click::previous_page:
     case StageSelectModel::Click::next_page: {
@@ -76,6 +116,9 @@ void StageSelectScene::update() {
         ok_sound_->play(false);
         stage_name_ = chosen;
         next_scene_ = "stage_intro";
+        break;
+    case StageSelectModel::Click::replay:
+        watch_replay(chosen);
         break;
     case StageSelectModel::Click::nothing:
         click_sound_->play(false);
@@ -110,12 +153,8 @@ bool StageSelectScene::render() {
         const float cx = centre_x(card.rect_);
         const float cy = centre_y(card.rect_);
         const float card_width = static_cast<float>(rect_width(card.rect_));
-        float offset = 0.0f;
-        D3DCOLOR card_color = 0xFFFFFFFF;
-        if (&card == hit) {
-            card_color = 0xFFFFAA11;
-            if (held) offset = 3.0f;
-        }
+        const float offset = card_offset(card, mouse_x, mouse_y, held);
+        const D3DCOLOR card_color = &card == hit ? 0xFFFFAA11 : 0xFFFFFFFF;
         const float frame_scale = (card_width + 10.0f) / 128.0f;
         draw_layer(sprite, sprite_texture_, card_source, 64.0f, 64.0f, scale_and_move(frame_scale, cx - 5.0f, cy + 5.0f),
                    0x99000000);
@@ -135,7 +174,20 @@ bool StageSelectScene::render() {
             draw_layer_centred(sprite, sprite_texture_, model_.medal_mark_rects_[k],
                                scale_and_move(1.0f, mark_x, mark_y), 0x99FFFFFF);
         }
+        if (!card.replay_file_.empty()) {
+            const RECT button = model_.get_replay_button_rect(card);
+            const bool over = model_.get_hit_replay_button(mouse_x, mouse_y) == &card;
+            const RECT source{over ? replay_button_size : 0, 0, over ? 2 * replay_button_size : replay_button_size,
+                              replay_button_size};
+            draw_layer(sprite, replay_button_texture_, source, 0.0f, 0.0f,
+                       scale_and_move(static_cast<float>(rect_width(button)) / replay_button_size,
+                                      button.left - offset, button.top + offset),
+                       0xFFFFFFFF);
+        }
     }
+    // The text goes over the cards: what the sprite holds is drawn first.
+    check(sprite->Flush(), module, 269);
+    draw_best_times(mouse_x, mouse_y, held);
 
     const int previous_width = rect_width(model_.previous_arrow_rect_);
     const int next_width = rect_width(model_.next_arrow_rect_);
@@ -153,6 +205,10 @@ bool StageSelectScene::render() {
                            scale_and_move(1.0f, width - next_width / 2.0f - 5.0f, height / 2.0f), 0xFFFFFFFF);
     }
 
+    options_button_.draw(direct_3d, sprite_texture_, width, height, mouse_x, mouse_y, held);
+
+    draw_notice(sprite);
+
     // The pointer's tip is 5 pixels into its picture.
     const RECT pointer = held ? moved_right(model_.pointer_rect_, 128) : model_.pointer_rect_;
     draw_layer(sprite, sprite_texture_, pointer, 0.0f, 0.0f,
@@ -162,6 +218,39 @@ bool StageSelectScene::render() {
     check(sprite->End(), module, 269);
     check(device->EndScene(), module, 270);
     return true;
+}
+
+float StageSelectScene::card_offset(const StageCard& card, int mouse_x, int mouse_y, bool held) const {
+    return held && model_.get_hit_stage(mouse_x, mouse_y) == &card ? 3.0f : 0.0f;
+}
+
+void StageSelectScene::draw_best_times(int mouse_x, int mouse_y, bool held) {
+    // In the upper left corner of the card, which the marks leave free.
+    for (const StageCard& card : model_.stage_list_) {
+        if (!card.best_time_) continue;
+        const int offset = static_cast<int>(card_offset(card, mouse_x, mouse_y, held));
+        const int inset = rect_width(card.rect_) / 25 + 2;
+        const RECT area{card.rect_.left + inset - offset, card.rect_.top + inset + offset, card.rect_.right,
+                        card.rect_.bottom};
+        draw_rimmed_text(get_direct_3d()->get_font(small_print_height_), area, format_run_time(*card.best_time_).c_str(),
+                         DT_LEFT, 0xFFFFFFFF);
+    }
+}
+
+void StageSelectScene::draw_notice(ID3DXSprite* sprite) {
+    if (notice_.empty()) return;
+    const int lines = 1 + static_cast<int>(std::count(notice_.begin(), notice_.end(), '\n'));
+    Direct3D9Font* font = get_direct_3d()->get_font(small_print_height_);
+    const int line_height = font->get_height();
+    const float band_height = static_cast<float>(lines * line_height + line_height);
+    const float band_top = get_height() - band_height - 10.0f;
+    // The card base of the sheet is plain white: tinted, it makes the band.
+    const RECT white_square{0, 512, 128, 640};
+    draw_layer(sprite, sprite_texture_, white_square, 0.0f, 0.0f,
+               stretch_and_move(get_width() / 128.0f, band_height / 128.0f, 0.0f, band_top), notice_band_color);
+    check(sprite->Flush(), module, 269);
+    const RECT area{0, static_cast<LONG>(band_top) + line_height / 2, get_width(), get_height()};
+    draw_rimmed_text(font, area, notice_.c_str(), DT_CENTER, 0xFFFFFFFF, 1);
 }
 
 }  // namespace pinwheel

@@ -43,4 +43,10 @@ bool TitleIntro::update(bool a_pressed, float music_seconds) {
     return leave;
 }
 
+void TitleIntro::finish() {
+    state_ = swaying;
+    zoom_ = std::cos(phase_) * 0.05f - 1.05f;
+    flash_ = 0.0f;
+}
+
 }  // namespace pinwheel

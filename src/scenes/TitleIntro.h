@@ -13,6 +13,9 @@ struct TitleIntro {
     // `music_seconds`: how far the title music has played. True when the
     // screen is to be left.
     bool update(bool a_pressed, float music_seconds);
+    // Straight to the sway, without the flash: the title as a player left it
+    // for the options screen.
+    void finish();
 
     int state_ = first_logo;
     float zoom_ = 2.0f;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "app/GameMain.h"
 #include "app/Input.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9TextureManager.h"
 #include "scenes/SpriteDrawing.h"
+#include "scenes/SpriteSheet.h"
 #include "sound/SoundManager.h"
 
 namespace pinwheel {
@@ -18,7 +20,13 @@ TitleScene::TitleScene(GameMain* game_main) : Scene(game_main) {
     SoundManager* sounds = get_sound_manager();
     ok_sound_ = sounds->load_sound("ok");
     bgm_ = sounds->load_music("bgm", "title");
-    bgm_->play(false);
+    // Back from the options screen the title is as it was left: no intro
+    // again, and its music going on (or over) as it was.
+    if (game_main->previous_scene_name_ == "options") {
+        intro_.finish();
+    } else {
+        bgm_->play(false);
+    }
     Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
     title_texture_ = textures->load("sprite", "media/image/title.png");
     background_texture_ = textures->load("title-bg", "media/image/title-bg.png");
@@ -27,7 +35,16 @@ TitleScene::TitleScene(GameMain* game_main) : Scene(game_main) {
 TitleScene::~TitleScene() = default;
 
 void TitleScene::update() {
-    const bool pressed = Input::is_pressed(get_input()->a_);
+    Input* input = get_input();
+    const bool pressed = Input::is_pressed(input->a_);
+    // The options screen opens once the intro is over (or skipped), by its button or the key O.
+    const bool on_button =
+        CornerButton::is_hit(get_width(), get_height(), input->mouse_client_x_, input->mouse_client_y_);
+    if (intro_.state_ == TitleIntro::swaying && (input->is_key_pressed('O') || (pressed && on_button))) {
+        ok_sound_->play(false);
+        next_scene_ = "options";
+        return;
+    }
     if (pressed) ok_sound_->play(false);
     if (intro_.update(pressed, bgm_->get_current_time())) next_scene_ = "stage_select";
 }
@@ -74,12 +91,17 @@ bool TitleScene::render() {
         sprite->Draw(title_texture_, &source, &center, &position, 0xFFFFFFFF);
     }
     if (intro_.flash_ > 0.0f) {
-        // The white square always covers the whole window.
+        // The white square always covers the whole window. Its outermost
+        // texels are left out: stretched with linear filtering they would
+        // blend with the clear sheet around the square into a strip at the
+        // window's edges.
         const D3DCOLOR alpha = static_cast<D3DCOLOR>(static_cast<int>(intro_.flash_ * 255.0f));
-        draw_layer(sprite, title_texture_, RECT{0, 512, 128, 640}, 64.0f, 64.0f,
-                   scale_and_move(std::max(width, height) / 128.0f, middle_x, middle_y),
+        draw_layer(sprite, title_texture_, RECT{1, 513, 127, 639}, 63.0f, 63.0f,
+                   scale_and_move(std::max(width, height) / 126.0f, middle_x, middle_y),
                    (alpha << 24) | 0x00FFFFFFu);
     }
+
+    if (intro_.state_ == TitleIntro::swaying) draw_options_button();
 
     reset_sprite_transform(sprite);
     check(effect->EndPass(), module, 204);
@@ -87,6 +109,18 @@ bool TitleScene::render() {
     check(sprite->End(), module, 207);
     check(device->EndScene(), module, 214);
     return true;
+}
+
+void TitleScene::draw_options_button() {
+    // It comes up as the flash fades; the pointer shows over it.
+    const Input* input = get_input();
+    const int x = input->mouse_client_x_;
+    const int y = input->mouse_client_y_;
+    const bool held = Input::is_held(input->a_);
+    options_button_.draw(get_direct_3d(), title_texture_, get_width(), get_height(), x, y, held, 1.0f - intro_.flash_);
+    if (CornerButton::is_hit(get_width(), get_height(), x, y)) {
+        draw_pointer(get_direct_3d()->get_sprite(), title_texture_, x, y, held);
+    }
 }
 
 }  // namespace pinwheel

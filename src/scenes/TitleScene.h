@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Scene.h"
+#include "scenes/CornerButton.h"
 #include "scenes/TitleIntro.h"
 
 class IDirect3DTexture9;
@@ -20,6 +21,8 @@ public:
 
     void update() override;
     bool render() override;
+    // The key O opens the options screen.
+    bool reads_all_keys() const override { return true; }
 
     IDirect3DTexture9* title_texture_ = nullptr;
     IDirect3DTexture9* background_texture_ = nullptr;
@@ -27,6 +30,11 @@ public:
     game::Sound* bgm_ = nullptr;
     // The intro's stage, zoom, sway phase and flash.
     TitleIntro intro_;
+    // Shown once the intro is over.
+    CornerButton options_button_{text::options};
+
+private:
+    void draw_options_button();
 };
 
 }  // namespace pinwheel

@@ -29,7 +29,11 @@ GridCell& empty_cell() {
 bool parse_int(const std::string& token, int& value) {
     const char* first = token.data();
     const char* last = first + token.size();
-    if (first != last && *first == '+') ++first;
+    // One sign at most: "+3" and "-3" are numbers, "+-3" is not.
+    if (first != last && *first == '+') {
+        ++first;
+        if (first == last || *first == '-') return false;
+    }
     if (first == last || *first == '+') return false;
     auto [end, error] = std::from_chars(first, last, value);
     return error == std::errc() && end == last;
@@ -142,15 +146,22 @@ private:
     }
 
     // The rows of a block run from z = depth - 1 down to z = 0, like a map.
+    // A block sets every cell of its layer: a value a row does not give (a
+    // short row, a word and everything after it, a row past the end of the
+    // file) is 0, also where an earlier block of the same layer had set it.
     void read_block(std::uint8_t GridCell::*field) {
+        bool file_ended = false;
         for (int z = grid_->depth_ - 1; z >= 0; --z) {
             std::string line;
-            if (!next_line(line)) return;  // the missing rows stay 0
-            std::vector<std::string> tokens = tokens_of(line);
-            for (int x = 0; x < grid_->width_ && x < static_cast<int>(tokens.size()); ++x) {
+            if (!file_ended && !next_line(line)) file_ended = true;
+            std::vector<std::string> tokens = file_ended ? std::vector<std::string>{} : tokens_of(line);
+            bool row_ended = false;
+            for (int x = 0; x < grid_->width_; ++x) {
                 int value = 0;
-                if (!parse_int(tokens[x], value)) break;  // this value and the rest of the row stay 0
-                grid_->get_cell(x, z).*field = static_cast<std::uint8_t>(value & 0xFF);
+                if (!row_ended && (x >= static_cast<int>(tokens.size()) || !parse_int(tokens[x], value))) {
+                    row_ended = true;
+                }
+                grid_->get_cell(x, z).*field = row_ended ? 0 : static_cast<std::uint8_t>(value & 0xFF);
             }
         }
     }
@@ -167,6 +178,9 @@ GridData* GridData::load(const std::string& path, const MeshLoader& load_mesh) {
 }
 
 bool GridData::put(int x, int y, int z, int rotation, const GridData& piece) {
+    // A piece without cells (a width or depth below 1) covers nothing, however
+    // large its other side: nothing to walk over, and nothing in the way.
+    if (piece.cell_list_.empty()) return true;
     int r = rotation % 360;
     auto target_of = [&](int i, int j, int& tx, int& tz) {
         switch (r) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "app/Config.h"
 #include "support/TestSupport.h"
@@ -60,6 +63,27 @@ TEST(Config, FloatReadsNeedTheWholeText) {
     }
 }
 
+TEST(Config, FloatWordsAndOutOfRangeNumbersGetTheDefaultWrittenBack) {
+    for (const char* value : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "-Infinity", "1e999", "0x1p3", "1e",
+                              "e5", ".", "-", "+-1", "1.5.2"}) {
+        TempFolder folder;
+        game::Config config = config_from(folder, std::string("audio.volume ") + value + "\n");
+        EXPECT_EQ(config.get<float>("audio.volume", 1.0f), 1.0f) << value;
+        EXPECT_EQ(saved_text(folder, config), "audio.volume 1\n") << value;
+    }
+    // What the notation allows still reads.
+    struct Case {
+        const char* value;
+        float expected;
+    };
+    const Case cases[] = {{"5.", 5.0f}, {"+0.25", 0.25f}, {"-2.5E1", -25.0f}, {"1e-999", 0.0f}, {"007", 7.0f}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        game::Config config = config_from(folder, std::string("player.gravity ") + c.value + "\n");
+        EXPECT_EQ(config.get<float>("player.gravity", 0.01f), c.expected) << c.value;
+    }
+}
+
 TEST(Config, CharReadsNeedExactlyOneCharacter) {
     TempFolder folder;
     game::Config config = config_from(folder, "input.key.left AB\ninput.key.x 7\n");
@@ -106,19 +130,58 @@ TEST(Config, MissingFilesAndFoldersAreNotErrors) {
     EXPECT_TRUE(config.load((folder / "nothing.config").c_str()));
     EXPECT_TRUE(config.entries().empty());
     config.set<int>("stage.0-1", 1);
-    EXPECT_TRUE(config.save((folder / "save/pinwheel.save").c_str()));
+    EXPECT_FALSE(config.save((folder / "save/pinwheel.save").c_str()));
     EXPECT_FALSE(folder.exists("save"));
 }
 
-TEST(Config, AFailedSaveLeavesThePreviousFileWhole) {
-    TempFolder folder;
-    folder.write("save/pinwheel.save", "stage.0-1 2\n");
-    // The temporary file cannot be made: the save is cut off before the old file is touched.
-    std::filesystem::create_directory(folder / "save/pinwheel.save.tmp");
-    game::Config config;
-    config.set<int>("stage.0-2", 1);
-    config.save((folder / "save/pinwheel.save").c_str());
-    EXPECT_EQ(folder.read("save/pinwheel.save"), "stage.0-1 2\n");
+TEST(Config, AFailedSaveSaysWhyAndLeavesThePreviousFileWhole) {
+    enum class Kept { contents, folder };
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&)> break_it;
+        const char* failure;
+        Kept kept;
+        bool only_permissions;  // the superuser (as whom CI runs) writes anyway
+    };
+    const Case cases[] = {
+        // The temporary file cannot be made: the save is cut off before the old file is touched.
+        {"a folder in the temporary file's place",
+         [](const TempFolder& f) { std::filesystem::create_directory(f / "save/pinwheel.save.tmp"); }, "cannot create ",
+         Kept::contents, false},
+        {"a save file that is a folder",
+         [](const TempFolder& f) {
+             std::filesystem::remove(f / "save/pinwheel.save");
+             std::filesystem::create_directories(f / "save/pinwheel.save/inside");
+         },
+         "cannot replace ", Kept::folder, false},
+        {"a read-only save folder",
+         [](const TempFolder& f) {
+             std::filesystem::permissions(f / "save", std::filesystem::perms::owner_write,
+                                          std::filesystem::perm_options::remove);
+         },
+         "cannot create ", Kept::contents, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        folder.write("save/pinwheel.save", "stage.0-1 2\n");
+        c.break_it(folder);
+        if (!(c.only_permissions && geteuid() == 0)) {
+            game::Config config;
+            config.set<int>("stage.0-2", 1);
+            std::string failure;
+            EXPECT_FALSE(config.save((folder / "save/pinwheel.save").c_str(), &failure));
+            EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+            EXPECT_NE(failure.find("save/pinwheel.save"), std::string::npos) << failure;
+            if (c.kept == Kept::folder) {
+                EXPECT_TRUE(folder.exists("save/pinwheel.save/inside"));
+            } else {
+                EXPECT_EQ(folder.read("save/pinwheel.save"), "stage.0-1 2\n");
+            }
+        }
+        std::filesystem::permissions(folder / "save", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+    }
 }
 
 TEST(Config, ASaveReplacesTheFileAndLeavesNoTemporaryBehind) {

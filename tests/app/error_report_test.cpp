@@ -54,12 +54,12 @@ TEST(ErrorText, DeviceLostReadsTheSameFromASignExtendedValue) {
 
 TEST(SceneTable, UnknownNamesEndTheGameWithTheTypo) {
     try {
-        pinwheel::create_scene(nullptr, "options");
+        pinwheel::create_scene(nullptr, "setup");
         FAIL() << "no exception";
     } catch (const common::exception<std::string>& e) {
         EXPECT_STREQ(e.file_, "GameMain");
         EXPECT_EQ(e.line_, 221);
-        EXPECT_EQ(e.value_, "worng next_scene : options");
+        EXPECT_EQ(e.value_, "worng next_scene : setup");
     }
 }
 

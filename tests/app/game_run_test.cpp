@@ -1,14 +1,17 @@
 // The real game run through the autoplay harness.
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <regex>
+#include <thread>
 
-#include "platform/autoplay.h"
-#include "platform/win32.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -40,6 +43,87 @@ TEST_F(GameRun, SettingsWithoutVideoOrAudioKeysAreWrittenBackComplete) {
     EXPECT_LT(config.find("input.key.left"), config.find("video.width"));
 }
 
+TEST_F(GameRun, FloatSettingsOfNanOrInfinityStartWithTheirDefaults) {
+    folder_.write("pinwheel.config", "audio.volume nan\ninput.mouse.x_sensitivity -inf\n");
+    auto result = run_autoplay(folder_, "frames 3\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::string config = folder_.read("pinwheel.config");
+    for (const char* line : {"audio.volume 1\n", "input.mouse.x_sensitivity 1\n"}) {
+        EXPECT_NE(config.find(line), std::string::npos) << line << " missing from:\n" << config;
+    }
+}
+
+// A program started in the folder, its output in "output.txt", and its own
+// runtime folder so that its single-instance lock is its own.
+pid_t start_in(const TempFolder& folder, const std::string& program, const std::string& argument = "") {
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.path().c_str()) != 0) _exit(127);
+        setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+        FILE* output = std::freopen("output.txt", "w", stdout);
+        if (!output || dup2(fileno(stdout), fileno(stderr)) < 0) _exit(127);
+        if (argument.empty()) {
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        } else {
+            execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    return child;
+}
+
+bool wait_for_file(const TempFolder& folder, const std::string& name, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!folder.exists(name)) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The exit status of the child, or -1 when it had to be killed after `limit`.
+int wait_for_exit(pid_t child, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Log-out (SIGTERM) and Ctrl+C (SIGINT) close the window: the game ends
+// normally and keeps what changed in the run, here full screen by F5.
+TEST_F(GameRun, ASignalToEndClosesTheGameAsItsWindowWould) {
+    for (int signal_number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        std::filesystem::remove(folder_ / "pinwheel.config");
+        std::filesystem::remove(folder_ / "ready.png");
+        folder_.write("autoplay.script", "key F5 down\nframes 1\nkey F5 up\nframes 2\nshot ready.png\nframes 1000000\n");
+        pid_t game = start_in(folder_, PINWHEEL_AUTOPLAY, "autoplay.script");
+        ASSERT_TRUE(wait_for_file(folder_, "ready.png", std::chrono::seconds(60))) << folder_.read("output.txt");
+        kill(game, signal_number);
+        EXPECT_EQ(wait_for_exit(game, std::chrono::seconds(60)), 0) << folder_.read("output.txt");
+        EXPECT_NE(folder_.read("pinwheel.config").find("video.full_screen 1\n"), std::string::npos)
+            << folder_.read("pinwheel.config");
+    }
+}
+
+// The game itself, outside the harness, takes the signal the same way.
+TEST_F(GameRun, TheGameEndsNormallyOnSigterm) {
+    pid_t game = start_in(folder_, PINWHEEL_GAME);
+    // The device log is written while the game starts, after the signals are taken over.
+    ASSERT_TRUE(wait_for_file(folder_, "log/d3d.log", std::chrono::seconds(60))) << folder_.read("output.txt");
+    kill(game, SIGTERM);
+    EXPECT_EQ(wait_for_exit(game, std::chrono::seconds(60)), 0) << folder_.read("output.txt");
+    EXPECT_NE(folder_.read("pinwheel.config").find("video.full_screen 0\n"), std::string::npos)
+        << folder_.read("output.txt");
+}
+
 TEST_F(GameRun, EscapeGoesBackToTheTitleAndQuitsFromIt) {
     auto result = run_autoplay(folder_,
                                "expect scene title\n"
@@ -65,6 +149,34 @@ TEST_F(GameRun, EveryScreenChangeRewritesTheSaveFile) {
     const std::string save = folder_.read("save/pinwheel.save");
     EXPECT_NE(("\n" + save).find("\nstage.0-1 2\n"), std::string::npos) << save;
     EXPECT_EQ(save.find('\r'), std::string::npos) << save;
+}
+
+// Progress or settings that cannot be written are said once, on standard
+// error and in the log; the game plays on and the file is left as it was.
+TEST_F(GameRun, AFileThatCannotBeWrittenIsSaidOnceAndTheGamePlaysOn) {
+    for (const char* file : {"save/pinwheel.save", "pinwheel.config"}) {
+        SCOPED_TRACE(file);
+        TempFolder folder;
+        folder.prepare_game_folder();
+        std::filesystem::create_directories(folder / file / "keep-me");
+        // Three changes of screen write the save file three times, the end the settings once.
+        auto result = run_autoplay(folder, "click left\nframes 1\nclick left\nuntil scene stage_select 5\n"
+                                           "key ESCAPE down\nframes 1\nkey ESCAPE up\nuntil scene title 5\n"
+                                           "frames 1\nclick left\nframes 1\nclick left\nuntil scene stage_select 5\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        const std::string line = std::string("could not write \"") + file + "\" (";
+        const size_t first = result.output.find("pinwheel: " + line);
+        ASSERT_NE(first, std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find(line, first + 10 + line.size()), std::string::npos) << result.output;
+        EXPECT_NE(folder.read("log/write_failures.log").find(line), std::string::npos);
+        EXPECT_TRUE(folder.exists(std::string(file) + "/keep-me"));
+    }
+    // Without a save folder the game keeps no progress, as it always has, and says nothing.
+    std::filesystem::remove_all(folder_ / "save");
+    auto result = run_autoplay(folder_, "click left\nframes 1\nclick left\nuntil scene stage_select 5\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(result.output.find("could not write"), std::string::npos) << result.output;
+    EXPECT_FALSE(folder_.exists("log/write_failures.log"));
 }
 
 TEST_F(GameRun, AFailedExpectationNamesTheLine) {
@@ -102,28 +214,12 @@ TEST_F(GameRun, ABadScriptIsRefusedBeforeTheGameStarts) {
 }
 
 TEST_F(GameRun, ASecondCopyExitsAtOnceWithoutAWindow) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t first = fork();
-    if (first == 0) {
+    test_support::RunResult second;
+    {
         // The first copy: holds the single-instance lock of this folder, as a running game does.
-        struct Idle : platform::autoplay::Driver {
-            void before_frame() override {}
-        } idle;
-        platform::autoplay::enable(&idle);
-        if (chdir(folder_.path().c_str()) != 0) _exit(1);
-        CreateMutexA(nullptr, FALSE, "pinwheel");
-        if (write(ready[1], "x", 1) != 1) _exit(1);
-        pause();
-        _exit(0);
+        test_support::HeldGameLock first(folder_.path());
+        second = run_autoplay(folder_, "frames 2\nshot never.png\n");
     }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    auto second = run_autoplay(folder_, "frames 2\nshot never.png\n");
-    kill(first, SIGKILL);
-    waitpid(first, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
 
     EXPECT_EQ(second.exit_code, 0) << second.output;
     EXPECT_FALSE(folder_.exists("pinwheel.config"));

@@ -93,6 +93,40 @@ TEST_F(ScriptedDevices, BindingsComeFromTheSettings) {
     EXPECT_EQ(input.key_up_, 'I');
 }
 
+// A screen waiting for any key: what was held when scanning began is not a
+// press; then the lowest key that goes down is.
+TEST_F(ScriptedDevices, ScanningAllKeysReportsKeysThatGoDown) {
+    Input input;
+    game::Config config;
+    input.load_config(&config);
+    platform::autoplay::set_key('O', true);
+    input.update();
+    input.set_scan_all_keys(true);
+    input.update();
+    EXPECT_TRUE(input.is_key_held('O'));
+    EXPECT_FALSE(input.is_key_pressed('O'));
+    EXPECT_EQ(input.first_pressed_key(), 0);
+
+    platform::autoplay::set_key('Z', true);
+    platform::autoplay::set_key(VK_LBUTTON, true);
+    input.update();
+    EXPECT_EQ(input.first_pressed_key(), VK_LBUTTON);
+    EXPECT_TRUE(input.is_key_pressed('Z'));
+    input.update();
+    EXPECT_EQ(input.first_pressed_key(), 0);
+
+    // Away from the game every key is let go; coming back is a new press.
+    input.age();
+    EXPECT_FALSE(input.is_key_held('Z'));
+    input.update();
+    EXPECT_TRUE(input.is_key_pressed('Z'));
+
+    input.set_scan_all_keys(false);
+    input.update();
+    EXPECT_FALSE(input.is_key_held('Z'));
+    EXPECT_EQ(input.first_pressed_joystick_button(), 0);
+}
+
 TEST(JoystickMask, ButtonNumbersAreOneBasedAndWrap) {
     struct Case {
         int number;

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include <stb_image_write.h>
+
 #include "GraphicsFixture.h"
 #include "app/Exception.h"
 #include "graphics/Direct3D9Font.h"
@@ -69,6 +71,55 @@ TEST_F(DeviceTest, MultisampleQualityIsCappedBelowTheLevelsOffered) {
         device->EndScene();
         EXPECT_EQ(pixel(present(), 10, 10), 0xFF112233u);
     }
+}
+
+// The options screen's changes go through the same reset as the full-screen switch.
+TEST_F(DeviceTest, BackBufferSizeAndMultisamplingChangeThroughAReset) {
+    create(64, 64);
+    direct_3d_->set_back_buffer_size(96, 48);
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF445566, 1.0f, 0);
+    device->EndScene();
+    const platform::Picture picture = present();
+    EXPECT_EQ(picture.width, 96);
+    EXPECT_EQ(picture.height, 48);
+    EXPECT_EQ(pixel(picture, 95, 47), 0xFF445566u);
+
+    const std::vector<int> types = direct_3d_->get_multi_sample_types();
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.front(), 0);
+    for (int type : types) {
+        EXPECT_TRUE(SUCCEEDED(direct_3d_->get_direct_3d()->CheckDeviceMultiSampleType(
+            D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, static_cast<D3DMULTISAMPLE_TYPE>(type), nullptr)))
+            << type;
+    }
+    direct_3d_->set_multi_sample(types.back(), 0);
+    EXPECT_EQ(direct_3d_->get_present_parameters().MultiSampleType, types.back());
+    direct_3d_->set_multi_sample(17, 0);  // not a type at all: none
+    EXPECT_EQ(direct_3d_->get_present_parameters().MultiSampleType, D3DMULTISAMPLE_NONE);
+    EXPECT_EQ(direct_3d_->get_present_parameters().BackBufferWidth, 96u);
+}
+
+TEST_F(DeviceTest, DisplayModesAreListedSmallestFirst) {
+    create(64, 64);
+    IDirect3D9* d3d = direct_3d_->get_direct_3d();
+    const UINT count = d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8);
+    ASSERT_GE(count, 1u);
+    D3DDISPLAYMODE previous{};
+    for (UINT i = 0; i < count; ++i) {
+        D3DDISPLAYMODE mode{};
+        ASSERT_EQ(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, i, &mode), D3D_OK);
+        EXPECT_GT(mode.Width, 0u);
+        EXPECT_TRUE(i == 0 || mode.Width > previous.Width ||
+                    (mode.Width == previous.Width && mode.Height >= previous.Height));
+        previous = mode;
+    }
+    D3DDISPLAYMODE mode{};
+    EXPECT_EQ(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, count, &mode), D3DERR_INVALIDCALL);
+    EXPECT_EQ(d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_R5G6B5), 0u);
+    ASSERT_EQ(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode), D3D_OK);
+    EXPECT_GT(mode.Width * mode.Height, 0u);
 }
 
 TEST_F(DeviceTest, WrongFormatNamesStopCreation) {
@@ -159,10 +210,13 @@ TEST_F(DeviceTest, BadFilesGetTheirErrors) {
     // A PNG header claiming 100000 × 100000 pixels, and nothing after it.
     write("media/image/huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0", 33));
     write("media/model/text.x", "just words");
-    struct MeshCase {
-        const char* file;
-    };
-    for (const char* file : {"media/model/missing.x", "media/model/broken.x", "media/model/text.x"}) {
+    // A shipped model with one word misspelt: a material list that names
+    // one material and holds none (Assimp read a null pointer on it).
+    std::string model = test_support::read_file(std::filesystem::path(PINWHEEL_SOURCE_DIR) / "media/model/park-far.x");
+    ASSERT_NE(model.find("   Material {"), std::string::npos);
+    write("media/model/mangled.x", model.replace(model.find("   Material {"), 13, "   Matrial {"));
+    for (const char* file :
+         {"media/model/missing.x", "media/model/broken.x", "media/model/text.x", "media/model/mangled.x"}) {
         Direct3D9Mesh mesh(direct_3d_);
         try {
             mesh.load(file);
@@ -173,7 +227,20 @@ TEST_F(DeviceTest, BadFilesGetTheirErrors) {
             EXPECT_EQ(e.value_, std::string("load x file ") + file + " failed.");
         }
     }
-    for (const char* file : {"media/image/missing.png", "media/image/broken.png", "media/image/huge.png"}) {
+    // A JPEG whose first Huffman table claims 16 × 255 codes (256 at most fit).
+    std::string jpeg;
+    const std::uint8_t grey[8 * 8 * 3] = {};
+    stbi_write_jpg_to_func([](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<char*>(data), size); },
+                           &jpeg, 8, 8, 3, grey, 90);
+    const size_t table = jpeg.find("\xFF\xC4");
+    ASSERT_NE(table, std::string::npos);
+    jpeg.replace(table + 5, 16, std::string(16, '\xFF'));
+    write("media/image/huffman.jpg", jpeg);
+    // A picture in a format the game does not read (a BMP header).
+    write("media/image/other.bmp", std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 30) +
+                                       std::string(28, '\0'));
+    for (const char* file : {"media/image/missing.png", "media/image/broken.png", "media/image/huge.png",
+                             "media/image/huffman.jpg", "media/image/other.bmp"}) {
         try {
             direct_3d_->get_texture_manager()->load(file, file);
             ADD_FAILURE() << file << " loaded";
@@ -204,6 +271,59 @@ TEST_F(DeviceTest, EffectThatDoesNotCompileReportsTheCompilerText) {
         FAIL() << "loaded";
     } catch (const common::exception<long>& e) {
         EXPECT_EQ(e.line_, 215);
+    }
+}
+
+// Inserts `text` as lines of their own right after the line `after` of the
+// game's effect file; the line number the first inserted line gets.
+int insert_into_effect(std::string& effect, const std::string& after, const std::string& text) {
+    const size_t at = effect.find(after + "\n");
+    EXPECT_NE(at, std::string::npos) << after;
+    if (at == std::string::npos) return 0;
+    const size_t end = at + after.size() + 1;
+    effect.insert(end, text + "\n");
+    return static_cast<int>(std::count(effect.begin(), effect.begin() + static_cast<long>(end), '\n')) + 1;
+}
+
+TEST_F(DeviceTest, EffectLinesOfAnyLengthAreRead) {
+    create();
+    const std::string blanks(200000, ' ');
+    struct Case {
+        const char* after;  // the line after which the long line goes
+        std::string line;
+    };
+    const Case cases[] = {
+        {"// Matrices are Direct3D's row-vector ones: \"matrix * vector\" in GLSL applies them.", blanks},
+        {"[common]", blanks},
+        {"[common]", "uniform" + blanks + "float long_declaration;"},
+        {"[pass 0 states]", blanks},
+        {"[pass 0 states]", "ZENABLE" + blanks + "TRUE"},
+        {"[technique technique_0]", "[" + blanks + "technique" + blanks + "technique_1" + blanks + "]"},
+    };
+    for (const Case& c : cases) {
+        std::string effect = folder_->read("media/shader/pinwheel.fx");
+        insert_into_effect(effect, c.after, c.line);
+        write("media/shader/long.fx", effect);
+        EXPECT_NO_THROW(direct_3d_->load_effect("media/shader/long.fx")) << c.after;
+    }
+    EXPECT_NE(direct_3d_->get_effect()->GetParameterByName(nullptr, "brightness"), nullptr);
+}
+
+TEST_F(DeviceTest, BadLineNumbersInRenderStatesGetTheEffectError) {
+    create();
+    for (const char* line : {"#line x", "#line 99999999999", "#line -5", "#line 0", "#line"}) {
+        std::string effect = folder_->read("media/shader/pinwheel.fx");
+        const int number = insert_into_effect(effect, "[pass 1 states]", line);
+        write("media/shader/broken.fx", effect);
+        try {
+            direct_3d_->load_effect("media/shader/broken.fx");
+            ADD_FAILURE() << line << " loaded";
+        } catch (const common::exception<std::string>& e) {
+            EXPECT_STREQ(e.file_, "Direct3D9");
+            EXPECT_EQ(e.line_, 211);
+            EXPECT_NE(e.value_.find("media/shader/broken.fx(" + std::to_string(number) + "): "), std::string::npos)
+                << line << ": " << e.value_;
+        }
     }
 }
 

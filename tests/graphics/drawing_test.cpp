@@ -446,6 +446,23 @@ TEST_F(TextTest, FontDrawsAgainAfterAReset) {
     EXPECT_FALSE(ink(picture, white).empty());
 }
 
+TEST_F(TextTest, FontsOfOtherSizesMeasureTheirOwnTexts) {
+    create(256, 128);
+    EXPECT_EQ(direct_3d_->get_font(32), direct_3d_->get_font());
+    Direct3D9Font* small = direct_3d_->get_font(16);
+    EXPECT_EQ(direct_3d_->get_font(16), small);
+    EXPECT_EQ(small->get_text_height("A"), 16);
+    const int one = small->get_text_width("A");
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(small->get_text_width("AAAA"), 4 * one);
+    EXPECT_EQ(small->get_text_width("AA\nAAAA\nA"), 4 * one);  // the widest line
+    EXPECT_GT(direct_3d_->get_font()->get_text_width("A"), one);
+    platform::Picture picture = draw([&](Direct3D9Font*) { small->draw_text(0, 0, "A", black); });
+    Box box = ink(picture, white);
+    ASSERT_FALSE(box.empty());
+    EXPECT_LT(box.bottom, 16);
+}
+
 class SkyBoxTest : public GraphicsTest {
 protected:
     void SetUp() override {

@@ -34,7 +34,9 @@ protected:
 
     // Draws the rectangle with a pass of technique_0 and the picture on stage 0.
     platform::Picture draw(UINT pass, const char* picture, const D3DXMATRIX& matrix, bool fog = false) {
-        IDirect3DTexture9* texture = direct_3d_->get_texture_manager()->load(picture, picture);
+        return draw(pass, direct_3d_->get_texture_manager()->load(picture, picture), matrix, fog);
+    }
+    platform::Picture draw(UINT pass, IDirect3DTexture9* texture, const D3DXMATRIX& matrix, bool fog = false) {
         device_->BeginScene();
         device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         effect_->SetTechnique(effect_->GetTechniqueByName("technique_0"));
@@ -174,6 +176,39 @@ TEST_F(EffectTest, LensPassesCoverTheScreenUprightWhateverTheMatrix) {
         EXPECT_EQ(pixel(picture, 12, 52), green) << "pass " << pass;
         EXPECT_EQ(pixel(picture, 52, 52), blue) << "pass " << pass;
     }
+}
+
+// The lens texture is a single-level picture of the whole screen. Where a lens
+// reaches past its edge, it must repeat the edge, never show the opposite one.
+TEST_F(EffectTest, LensPassesRepeatTheEdgeTheyReachPast) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 64; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch);
+        // Blue, with a red top row and a yellow right column: the only red there is.
+        for (int x = 0; x < 64; ++x) row[x] = y == 0 ? red : x == 63 ? yellow : blue;
+    }
+    texture->UnlockRect(0);
+    effect_->SetFloat("brightness", 0.0f);
+    for (UINT pass : {1u, 2u}) {
+        for (float ratio : {0.0f, 0.5f, 1.0f}) {
+            SCOPED_TRACE("pass " + std::to_string(pass) + ", lens ratio " + std::to_string(ratio));
+            effect_->SetFloat("lens_ratio", ratio);
+            platform::Picture picture = draw(pass, texture, scaled_w(1));
+            int red_pixels = 0;
+            for (int i = 0; i < 56; ++i) {
+                for (int edge = 0; edge < 4; ++edge) {
+                    // The bottom rows away from the yellow column, the left columns below the red row.
+                    red_pixels += ((pixel(picture, i, 63 - edge) >> 16) & 0xFF) > 16;
+                    red_pixels += ((pixel(picture, edge, 63 - i) >> 16) & 0xFF) > 16;
+                }
+            }
+            EXPECT_EQ(red_pixels, 0);
+        }
+    }
+    texture->Release();
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ const Cut cuts[] = {
     {"image/title.png", 512, 704, 594, 830, "previous arrow under the pointer"},
     {"image/title.png", 384, 704, 470, 830, "next arrow"},
     {"image/title.png", 640, 704, 726, 830, "next arrow under the pointer"},
+    {"image/replay-button.png", 0, 0, 64, 64, "play button"},
+    {"image/replay-button.png", 64, 0, 128, 64, "play button under the pointer"},
     {"image/title-bg.png", 0, 1024, 2048, 2048, "base background"},
     {"image/title-bg.png", 0, 0, 2048, 1024, "zooming picture"},
     {"image/noise.jpg", 0, 0, 800, 600, "story background"},

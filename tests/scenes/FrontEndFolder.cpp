@@ -133,6 +133,8 @@ public:
     Screenshot(const Screenshot&) = delete;
     Screenshot& operator=(const Screenshot&) = delete;
 
+    int width() const { return width_; }
+    int height() const { return height_; }
     std::uint32_t at(int x, int y) const {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::runtime_error("pixel outside the screenshot");
         const unsigned char* p = data_ + (static_cast<size_t>(y) * width_ + x) * 3;
@@ -149,6 +151,18 @@ private:
 }  // namespace
 
 std::uint32_t pixel(const std::string& png_path, int x, int y) { return Screenshot(png_path).at(x, y); }
+
+std::vector<std::uint32_t> edge_pixels(const std::string& png_path, int depth) {
+    const Screenshot screenshot(png_path);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < screenshot.height(); ++y) {
+        for (int x = 0; x < screenshot.width(); ++x) {
+            const bool edge = x < depth || y < depth || x >= screenshot.width() - depth || y >= screenshot.height() - depth;
+            if (edge) pixels.push_back(screenshot.at(x, y));
+        }
+    }
+    return pixels;
+}
 
 bool area_has_color(const std::string& png_path, int left, int top, int right, int bottom, std::uint32_t color) {
     const Screenshot screenshot(png_path);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -39,12 +40,23 @@ private:
     test_support::TempFolder folder_;
 };
 
+// Leaving the title for the stage select: one press skips the intro, the
+// next one leaves (and the button is up for a frame before the next press can count).
+constexpr const char* leave_title =
+    "click left\n"
+    "frames 1\n"
+    "click left\n"
+    "until scene stage_select 5\n"
+    "frames 1\n";
+
 // Writes a PNG of `width` × `height` in one colour with `mark` (a square of
 // a quarter of the width) in its top-left corner, so mirroring shows.
 void write_marked_png(const std::string& path, int width, int height, std::uint32_t color, std::uint32_t mark);
 
 // The colour of a pixel of a screenshot (0xRRGGBB).
 std::uint32_t pixel(const std::string& png_path, int x, int y);
+// The pixels of the outermost `depth` rows and columns of a screenshot.
+std::vector<std::uint32_t> edge_pixels(const std::string& png_path, int depth);
 // Whether some pixel of the area (right and bottom outside) has the colour exactly.
 bool area_has_color(const std::string& png_path, int left, int top, int right, int bottom, std::uint32_t color);
 

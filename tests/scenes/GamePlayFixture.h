@@ -94,6 +94,17 @@ public:
         folder_.write("media/object/tower", "width 1\ndepth 1\nheight\n60\n");
         // A floor 1 high whose corner cell is open ground.
         folder_.write("media/object/yard", "width 2\ndepth 1\nheight\n0 1\n");
+        // Where a clear keeps its run.
+        std::filesystem::create_directories(folder_.path() / "save");
+    }
+    // Small stand-ins for the pieces the random city is built of.
+    void write_random_city_pieces() {
+        folder_.write("media/object/building-50", "width 2\ndepth 2\nheight\n50 50\n50 50\n");
+        folder_.write("media/object/building-100", "width 2\ndepth 2\nheight\n100 100\n100 100\n");
+        folder_.write("media/object/building-200", "width 1\ndepth 1\nheight\n200\n");
+        folder_.write("media/object/house-a", "width 3\ndepth 3\nheight\n5 5 5\n5 5 5\n5 5 5\n");
+        folder_.write("media/object/road", "width 10\ndepth 1\nheight\n0 0 0 0 0 0 0 0 0 0\n");
+        folder_.write("media/object/road-curve", "width 1\ndepth 1\nheight\n0\n");
     }
     void TearDown() override {
         play_.reset();

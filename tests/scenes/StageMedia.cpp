@@ -218,9 +218,10 @@ void write(const test_support::TempFolder& folder) {
     test_support::write_ogg(root / "media/sound/fin.ogg", jingle);
     test_support::write_ogg(root / "media/music/fixture.ogg", short_sound);
 
-    // The title screen the game opens on, before a script's "play" line.
+    // The title screen the game opens on, before a script's "play" line, and
+    // the stage select that Escape leads to.
     test_support::write_ogg(root / "media/music/title.ogg", short_sound);
-    for (const char* picture : {"title.png", "title-bg.png"}) {
+    for (const char* picture : {"title.png", "title-bg.png", "replay-button.png"}) {
         write_png(root / "media/image" / picture, 4, 4, [](int, int) { return 0xFFFFFFFFu; });
     }
     // The story screens' background when a stage has no story (the decoder reads any format).

@@ -14,6 +14,8 @@ namespace {
 
 using front_end_test::FrontEndFolder;
 using front_end_test::area_has_color;
+using front_end_test::edge_pixels;
+using front_end_test::leave_title;
 using front_end_test::pixel;
 using test_support::run_autoplay;
 
@@ -47,15 +49,6 @@ protected:
     FrontEndFolder stages_;
 };
 
-// Leaving the title: one press skips the intro, the next one leaves (and
-// the button is up for a frame before the next press can count).
-constexpr const char* leave_title =
-    "click left\n"
-    "frames 1\n"
-    "click left\n"
-    "until scene stage_select 5\n"
-    "frames 1\n";
-
 TEST_F(FrontEndRun, TheTitleSkipsItsIntroOnAPressAndLeavesOnTheNext) {
     auto result = run(
         "frames 2\n"
@@ -71,6 +64,24 @@ TEST_F(FrontEndRun, TheTitleSkipsItsIntroOnAPressAndLeavesOnTheNext) {
     EXPECT_TRUE(near_color(pixel(shot("sway.png"), 320, 240), FrontEndFolder::second_logo));
     EXPECT_TRUE(near_color(pixel(shot("sway.png"), 630, 470), 0xCC3333));
     EXPECT_TRUE(near_color(pixel(shot("sway.png"), 10, 10), 0x3366CC));
+}
+
+// The title opens with the white flash at full strength: every pixel of the
+// window is white, also the outermost rows and columns, at any window shape.
+TEST_F(FrontEndRun, TheTitlesFlashCoversTheWholeWindow) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case{640, 480}, Case{1280, 720}, Case{480, 640}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        stages_.write("pinwheel.config",
+                      "video.width " + std::to_string(c.width) + "\nvideo.height " + std::to_string(c.height) + "\n");
+        auto result = run("frames 1\nshot flash.png\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        int dark = 0;
+        for (std::uint32_t color : edge_pixels(shot("flash.png"), 6)) dark += !near_color(color, 0xFFFFFF);
+        EXPECT_EQ(dark, 0);
+    }
 }
 
 TEST_F(FrontEndRun, AFreshSaveOffersTheFirstStageAndAClickBetweenCardsDoesNothing) {

@@ -206,6 +206,23 @@ TEST_F(GamePlayScene, LensStagesDistortThePictureTheRightWayUp) {
     }
 }
 
+// While another application has the focus the view stands still: a turn in
+// progress stops, and mouse motion made meanwhile is not delivered on return.
+TEST_F(GamePlayScene, TheViewStandsStillWhileTheGameIsInTheBackground) {
+    auto result = play("player 50 0 50\nobject block 40 0 80 0\n",
+                       "move 40 0\nframes 1\nfocus lost\nframes 30\nshot left.png\nframes 30\nshot later.png\n"
+                       "move 400 0\nframes 5\nfocus gained\nframes 30\nshot back.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    Picture left = shot("left.png");
+    auto same_share = [&](const Picture& other) {
+        int same = 0;
+        for (size_t i = 0; i < other.pixels.size(); ++i) same += stage_media::near(other.pixels[i], left.pixels[i], 8);
+        return double(same) / double(other.pixels.size());
+    };
+    EXPECT_GT(same_share(shot("later.png")), 0.99) << "the view turned on while in the background";
+    EXPECT_GT(same_share(shot("back.png")), 0.99) << "motion from the background arrived on return";
+}
+
 TEST_F(GamePlayScene, TheGoalRecordsTheStageAndAsksForItsOutro) {
     // The jingle plays nine seconds (600 frames) before the outro.
     auto result = play("player 50 0 50\ngoal 50 0 51\nmedal 50 0 50\n",

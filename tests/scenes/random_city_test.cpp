@@ -34,12 +34,7 @@ class RandomCity : public GamePlayFixture {
 public:
     void SetUp() override {
         GamePlayFixture::SetUp();
-        folder_.write("media/object/building-50", "width 2\ndepth 2\nheight\n50 50\n50 50\n");
-        folder_.write("media/object/building-100", "width 2\ndepth 2\nheight\n100 100\n100 100\n");
-        folder_.write("media/object/building-200", "width 1\ndepth 1\nheight\n200\n");
-        folder_.write("media/object/house-a", "width 3\ndepth 3\nheight\n5 5 5\n5 5 5\n5 5 5\n");
-        folder_.write("media/object/road", "width 10\ndepth 1\nheight\n0 0 0 0 0 0 0 0 0 0\n");
-        folder_.write("media/object/road-curve", "width 1\ndepth 1\nheight\n0\n");
+        write_random_city_pieces();
     }
     void TearDown() override {
         pinwheel::set_random_source(nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "app/GameFolders.h"
 #include "scenes/StageListing.h"
 #include "scenes/StageSelectModel.h"
 #include "support/TestSupport.h"
@@ -256,6 +257,7 @@ TEST(StageSelectModel, ExtensionStagesNamedLikeTheScreensPicturesGetTheirOwnCach
     EXPECT_EQ(texture_names, (std::vector<std::string>{"stage-preview.bg", "e1", "stage-preview.sprite",
                                                        "stage-preview.title-bg"}));
     EXPECT_EQ(model.stage_list_[2].preview_file_, "media/stage_ext/sprite.png");
+    EXPECT_EQ(pinwheel::preview_texture_name("replay-button"), "stage-preview.replay-button");
 }
 
 TEST(StageListing, ListsOnlyThePagesFilesInByteOrder) {
@@ -272,6 +274,46 @@ TEST(StageListing, ListsOnlyThePagesFilesInByteOrder) {
     EXPECT_EQ(pinwheel::stage_name_of("0-1.old.stage"), "0-1");
     EXPECT_TRUE(pinwheel::list_stage_files(3, folder.path().string()).names_.empty());  // no stage_ext folder
     EXPECT_TRUE(pinwheel::list_stage_files(-1, folder.path().string()).names_.empty());
+}
+
+// An installed game lists the player's own extension stages with the
+// installed ones; a name in both is the player's, its picture beside it.
+TEST(StageListing, ExtensionPagesJoinThePlayersFolderToTheInstalledOne) {
+    TempFolder game, player;
+    for (const char* name : {"b.stage", "c.stage", "d.stage"}) game.write(std::string("media/stage_ext/") + name, "");
+    for (const char* name : {"a.stage", "c.stage", "c.png", "e.txt"}) player.write(name, "");
+    const std::vector<std::string> folders{player.path().string() + "/", "media/stage_ext/"};
+
+    const auto files = pinwheel::list_stage_files(4, game.path().string(), folders);
+    EXPECT_EQ(files.names_, (std::vector<std::string>{"a.stage", "b.stage", "c.stage", "d.stage"}));
+    EXPECT_EQ(files.folders_, (std::vector<std::string>{folders[0], folders[1], folders[0], folders[1]}));
+    // The main pages never look into the player's folder.
+    game.write("media/stage/0-1.stage", "");
+    player.write("0-2.stage", "");
+    EXPECT_EQ(pinwheel::list_stage_files(0, game.path().string(), folders).names_,
+              std::vector<std::string>{"0-1.stage"});
+
+    test_support::WorkingFolder in_game(game.path());
+    EXPECT_EQ(pinwheel::extension_stage_file("c", folders), folders[0] + "c.stage");
+    EXPECT_EQ(pinwheel::extension_stage_file("d", folders), "media/stage_ext/d.stage");
+    EXPECT_EQ(pinwheel::extension_stage_file("missing", folders), "media/stage_ext/missing.stage");
+}
+
+TEST(StageSelectModel, APlayersExtensionStageShowsThePictureBesideIt) {
+    StageFolder stages(1);
+    TempFolder player;
+    player.write("mine.stage", "");
+    pinwheel::GameFolderLayout layout = pinwheel::working_folder_layout();
+    layout.user_stage_folder = player.path().string() + "/";
+    pinwheel::set_game_folder_layout(layout);
+    game::Config save;
+    save.set<int>("stage-select.page", 3);
+    StageSelectModel model(&save, 640, 480, stages.root());
+    pinwheel::set_game_folder_layout(pinwheel::working_folder_layout());
+
+    EXPECT_EQ(card_names(model), (std::vector<std::string>{"e1", "mine"}));
+    EXPECT_EQ(model.stage_list_[0].preview_file_, "media/stage_ext/e1.png");
+    EXPECT_EQ(model.stage_list_[1].preview_file_, layout.user_stage_folder + "mine.png");
 }
 
 TEST(StageSelectModel, MarksAreShuffledAsAPermutationOnEveryBuild) {
@@ -293,4 +335,72 @@ TEST(StageSelectModel, MarksAreShuffledAsAPermutationOnEveryBuild) {
         EXPECT_EQ(now, expected);
     }
     EXPECT_GT(seen.size(), 1u);  // the first slot does not always get the same mark
+}
+
+TEST(StageSelectModel, ClearedCardsShowTheirBestTimeAndOfferTheirKeptRun) {
+    StageFolder stages(1);
+    stages.folder().write("media/stage_ext/.stage", "");  // the random city
+    test_support::WorkingFolder working(stages.folder().path());
+    game::Config save;
+    set_progress(save, "0-1", 2);
+    save.set<int>("time.stage.0-1", 671);
+    stages.folder().write("save/stage.0-1.replay", "kept");
+    set_progress(save, "0-2", 1);  // cleared before times were kept: no time, no run
+    // Not cleared: whatever lies about is not offered.
+    save.set<int>("time.stage.0-3", 500);
+    stages.folder().write("save/stage.0-3.replay", "kept");
+
+    StageSelectModel model(&save, 640, 480, stages.root());
+    ASSERT_EQ(card_names(model), (std::vector<std::string>{"0-1", "0-2", "0-3"}));
+    const auto& cards = model.stage_list_;
+    EXPECT_EQ(cards[0].best_time_, 671);
+    EXPECT_EQ(cards[0].replay_file_, "save/stage.0-1.replay");
+    EXPECT_EQ(cards[1].best_time_, std::nullopt);
+    EXPECT_EQ(cards[1].replay_file_, "");
+    EXPECT_EQ(cards[2].best_time_, std::nullopt);
+    EXPECT_EQ(cards[2].replay_file_, "");
+    EXPECT_EQ(save.entries().count("time.stage.0-2"), 0u) << "reading a time adds no key";
+
+    // The play button sits in the card's upper right corner; pressing it
+    // watches the run, pressing the card elsewhere plays the stage.
+    const RECT button = model.get_replay_button_rect(cards[0]);
+    EXPECT_EQ(button.right, cards[0].rect_.right - 5);
+    EXPECT_EQ(button.top, cards[0].rect_.top + 5);
+    EXPECT_EQ(button.right - button.left, 40);
+    EXPECT_EQ(button.bottom - button.top, 40);
+    const struct {
+        const char* what;
+        int x, y;
+        bool second_button;
+        StageSelectModel::Click click;
+        std::string chosen;
+    } presses[] = {
+        {"the play button", centre_x(button), centre_y(button), false, StageSelectModel::Click::replay,
+         "save/stage.0-1.replay"},
+        {"the card beside it", centre_x(cards[0].rect_), centre_y(cards[0].rect_), false, StageSelectModel::Click::stage,
+         "0-1"},
+        {"the other button on the card", centre_x(cards[0].rect_), centre_y(cards[0].rect_), true,
+         StageSelectModel::Click::replay, "save/stage.0-1.replay"},
+        {"the other button on a card without a run", centre_x(cards[1].rect_), centre_y(cards[1].rect_), true,
+         StageSelectModel::Click::nothing, ""},
+        {"where the button would be on a card without a run", cards[1].rect_.right - 10, cards[1].rect_.top + 10, false,
+         StageSelectModel::Click::stage, "0-2"},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.what);
+        std::string chosen;
+        EXPECT_EQ(press.second_button ? model.second_click(press.x, press.y, chosen) : model.click(press.x, press.y, chosen),
+                  press.click);
+        EXPECT_EQ(chosen, press.chosen);
+    }
+
+    // The random city keeps its last clear but has no best time.
+    save.set<int>("stage-select.page", 3);
+    save.set<int>("stage_ext.", 1);
+    save.set<int>("time.stage_ext.", 300);
+    stages.folder().write("save/random-city.replay", "kept");
+    StageSelectModel extension(&save, 640, 480, stages.root());
+    ASSERT_EQ(card_names(extension), (std::vector<std::string>{"", "e1"}));
+    EXPECT_EQ(extension.stage_list_[0].best_time_, std::nullopt);
+    EXPECT_EQ(extension.stage_list_[0].replay_file_, "save/random-city.replay");
 }

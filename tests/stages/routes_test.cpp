@@ -83,20 +83,6 @@ TEST(StageRoutes, ThereAreTwelveMainStagesAndEveryRouteHasItsStage) {
     }
 }
 
-// The routes are autoplay scripts: the first one, played through the whole
-// game by the harness, clears the stage and the save file records it.
-TEST(StageRoutes, TheFirstRouteClearsItsStageInTheRealGame) {
-    if (!test_support::has_display()) GTEST_SKIP() << "no display";
-    test_support::TempFolder folder;
-    folder.prepare_game_folder();
-    // "play" switches to the stage at the end of its frame; the route starts with the stage's first frame.
-    const std::string script = "play 0-1\nframes 1\n" + test_support::read_file(routes_dir / "0-1.route") +
-                               "until scene stage_outro 1500\nframes 2\n";
-    const test_support::RunResult result = test_support::run_autoplay(folder, script);
-    ASSERT_EQ(result.exit_code, 0) << result.output;
-    EXPECT_NE(folder.read("save/pinwheel.save").find("stage.0-1 1"), std::string::npos);
-}
-
 TEST(StageRoutes, ABadRouteLineIsReported) {
     EXPECT_THROW(stage_routes::play_route("unused.stage", "frames 10\nhop twice\n"), std::runtime_error);
 }

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/autoplay.h"
+#include "platform/win32.h"
 
 namespace test_support {
 
@@ -57,6 +61,37 @@ WorkingFolder::~WorkingFolder() {
     std::filesystem::current_path(previous_, error);
 }
 
+HeldGameLock::HeldGameLock(const std::filesystem::path& folder, const std::string& runtime_folder) {
+    int ready[2];
+    if (pipe(ready) != 0) throw std::runtime_error("cannot make a pipe");
+    child_ = fork();
+    if (child_ == 0) {
+        struct Idle : platform::autoplay::Driver {
+            void before_frame() override {}
+        } idle;
+        if (!runtime_folder.empty()) setenv("XDG_RUNTIME_DIR", runtime_folder.c_str(), 1);
+        platform::autoplay::enable(&idle);
+        if (chdir(folder.c_str()) != 0) _exit(1);
+        CreateMutexA(nullptr, FALSE, "pinwheel");
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    const bool locked = child_ > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    close(ready[1]);
+    if (!locked) {
+        if (child_ > 0) waitpid(child_, nullptr, 0);
+        throw std::runtime_error("the process holding the game's lock did not start");
+    }
+}
+
+HeldGameLock::~HeldGameLock() {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+}
+
 RunResult run_in(const std::filesystem::path& folder, const std::string& command) {
     std::string full = "cd '" + folder.string() + "' && " + command + " 2>&1";
     RunResult result;
@@ -80,6 +115,18 @@ std::string read_file(const std::filesystem::path& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> read_lines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::istringstream text(read_file(path));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string report_goal(const std::string& report_line) {
+    const size_t at = report_line.find(" goal ");
+    return at == std::string::npos ? "no goal in: " + report_line : report_line.substr(at + 1);
 }
 
 void keep_screenshots(const std::filesystem::path& from, const std::string& prefix) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -41,6 +42,20 @@ private:
     std::filesystem::path previous_;
 };
 
+// A second process holding the game's single-instance lock for `folder`, as
+// a harness run of the game started there does, until the object is gone.
+// `runtime_folder` (when not empty) is where it keeps its lock files.
+class HeldGameLock {
+public:
+    explicit HeldGameLock(const std::filesystem::path& folder, const std::string& runtime_folder = "");
+    ~HeldGameLock();
+    HeldGameLock(const HeldGameLock&) = delete;
+    HeldGameLock& operator=(const HeldGameLock&) = delete;
+
+private:
+    int child_ = -1;
+};
+
 struct RunResult {
     int exit_code = -1;
     std::string output;  // standard output and standard error together
@@ -52,6 +67,11 @@ RunResult run_in(const std::filesystem::path& folder, const std::string& command
 RunResult run_autoplay(const TempFolder& folder, const std::string& script);
 
 std::string read_file(const std::filesystem::path& path);
+// The file's lines, without their line ends.
+std::vector<std::string> read_lines(const std::filesystem::path& path);
+// What a harness "report" line says of a stage's goal: the part from "goal"
+// on ("goal 722 time 671 position 102 12 137"), which a replay must repeat.
+std::string report_goal(const std::string& report_line);
 // With PINWHEEL_KEEP_SHOTS=FOLDER set, copies the screenshots (PNG files) of
 // `from` into FOLDER, each name led by `prefix`, for looking at them later.
 void keep_screenshots(const std::filesystem::path& from, const std::string& prefix);

@@ -55,6 +55,9 @@ TEST(GridDataFile, RowValuesKeepTheirLowEightBitsAndStopAtTheFirstNonNumber) {
         {"x 7 7", {0, 0, 0}},
         {"4 x 7", {4, 0, 0}},
         {"+3 2 1 9 9", {3, 2, 1}},
+        {"+-3 2 1", {0, 0, 0}},
+        {"2 -+3 1", {2, 0, 0}},
+        {"2 ++3 1", {2, 0, 0}},
         {"", {0, 0, 0}},
         {"height 5 5", {0, 0, 0}},  // a row line is never a key line
     };
@@ -74,6 +77,34 @@ TEST(GridDataFile, ABlockRunningPastTheEndOfTheFileLeavesTheMissingRowsZero) {
     EXPECT_EQ(grid.get_cell(1, 1).bound, 2);
     EXPECT_EQ(grid.get_cell(0, 0).bound, 0);
     EXPECT_EQ(grid.get_cell(0, 2).height, 0);
+}
+
+// A second block of a layer starts from nothing: what its rows leave out is 0,
+// not what the first block had put there.
+TEST(GridDataFile, ASecondBlockSetsEveryCellOfItsLayer) {
+    struct Case {
+        const char* second_block;
+        std::vector<int> far_row, near_row;  // z = 1, then z = 0
+    };
+    const Case cases[] = {
+        {"height\n1 2 3\n4 5 6\n", {1, 2, 3}, {4, 5, 6}},
+        {"height\n1\n4 5\n", {1, 0, 0}, {4, 5, 0}},
+        {"height\n1 x 3\nwall 5 6\n", {1, 0, 0}, {0, 0, 0}},
+        {"height\n+-1 2 3\n4 5 6\n", {0, 0, 0}, {4, 5, 6}},
+        {"height\n1 2 3\n", {1, 2, 3}, {0, 0, 0}},  // the file ends inside the block
+        {"height", {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        Loaded loaded = load_text(folder, std::string("width 3\ndepth 2\nheight\n9 9 9\n9 9 9\n") + c.second_block);
+        EXPECT_EQ(heights_of_row(*loaded.grid, 1), c.far_row) << c.second_block;
+        EXPECT_EQ(heights_of_row(*loaded.grid, 0), c.near_row) << c.second_block;
+    }
+    // The bound layer is a layer of its own: a bound block leaves the heights alone.
+    TempFolder folder;
+    Loaded loaded = load_text(folder, "width 2\ndepth 1\nheight\n9 9\nbound\n1\nbound\n\n");
+    EXPECT_EQ(heights_of_row(*loaded.grid, 0), (std::vector<int>{9, 9}));
+    EXPECT_EQ(loaded.grid->get_cell(0, 0).bound, 0);
 }
 
 TEST(GridDataFile, UnknownLinesAreIgnoredAndASizeAloneGivesFlatCells) {

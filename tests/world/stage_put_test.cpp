@@ -144,3 +144,14 @@ TEST(StagePut, TheLiftIsAddedAndStoredInEightBits) {
         EXPECT_EQ(stage.get_cell(0, 0).bound, c.bound) << c.lift << " + " << c.piece_height;
     }
 }
+
+// A grid-data file may give one side in the billions and the other 0: such
+// a piece has no cells and is placed at once, changing nothing.
+TEST(StagePut, APieceWithoutCellsIsPlacedAndChangesNothing) {
+    for (auto [width, depth] : {std::pair{0, 2000000000}, std::pair{2000000000, 0}, std::pair{-5, 3}}) {
+        GridData empty(width, depth);
+        Stage stage;
+        EXPECT_TRUE(stage.put(10, 0, 10, 90, empty)) << width << " × " << depth;
+        EXPECT_TRUE(built_cells(stage, 0, 0, 30, 30).empty());
+    }
+}

@@ -2,13 +2,38 @@
 
 #include <stb_image_write.h>
 
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 
 #include "app/GameMain.h"
+#include "app/Random.h"
 #include "app/Scene.h"
+#include "play/Player.h"
+#include "scenes/GamePlay.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/ReplayRequest.h"
+#include "scenes/StageSelectScene.h"
 
 namespace autoplay {
+
+namespace {
+
+pinwheel::GameMain* game() { return pinwheel::GameMain::get_instance(); }
+
+// The stage being played or watched, if that is the current scene.
+const pinwheel::GamePlay* game_play() { return dynamic_cast<const pinwheel::GamePlay*>(game()->scene_); }
+
+std::string float_text(float value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
 
 void Driver::before_frame() {
     if (finished_) return;
@@ -22,11 +47,11 @@ void Driver::before_frame() {
     }
     if (measuring_) end_measurement();
     if (waiting_until_) {
-        if (pinwheel::GameMain::get_instance()->get_scene_name() != waiting_until_->text) {
+        if (!has_come(*waiting_until_)) {
             if (frames_waited_ >= waiting_until_->a) {
-                fail(*waiting_until_, "scene \"" + waiting_until_->text + "\" not reached within " +
-                                          std::to_string(waiting_until_->a) + " frames (now \"" +
-                                          pinwheel::GameMain::get_instance()->get_scene_name() + "\")");
+                fail(*waiting_until_, describe_wait(*waiting_until_) + " not reached within " +
+                                          std::to_string(waiting_until_->a) + " frames (now in \"" +
+                                          game()->get_scene_name() + "\")");
                 return;
             }
             ++frames_waited_;
@@ -66,21 +91,36 @@ void Driver::run_commands() {
             case Command::Kind::wheel:
                 platform::autoplay::post_wheel(command.a);
                 break;
+            case Command::Kind::focus:
+                platform::autoplay::set_focus(command.down);
+                break;
             case Command::Kind::shot:
                 if (!take_shot(command)) return;
                 break;
             case Command::Kind::expect_scene: {
-                std::string scene = pinwheel::GameMain::get_instance()->get_scene_name();
+                std::string scene = game()->get_scene_name();
                 if (scene != command.text) {
                     fail(command, "expected scene \"" + command.text + "\", found \"" + scene + "\"");
                     return;
                 }
                 break;
             }
+            case Command::Kind::expect_file: {
+                // Read as it is on disk now, not as the game will leave it at exit.
+                std::ifstream file(command.file, std::ios::binary);
+                std::ostringstream content;
+                content << file.rdbuf();
+                if (!file || content.str().find(command.text) == std::string::npos) {
+                    fail(command, "\"" + command.text + "\" not in \"" + command.file + "\"");
+                    return;
+                }
+                break;
+            }
             case Command::Kind::until_scene:
-                if (pinwheel::GameMain::get_instance()->get_scene_name() == command.text) break;
+            case Command::Kind::until_goal:
+                if (has_come(command)) break;
                 if (command.a == 0) {
-                    fail(command, "scene \"" + command.text + "\" not reached within 0 frames");
+                    fail(command, describe_wait(command) + " not reached within 0 frames");
                     return;
                 }
                 waiting_until_ = &command;
@@ -89,13 +129,30 @@ void Driver::run_commands() {
             case Command::Kind::play: {
                 // As if the stage select had chosen the stage: the switch
                 // happens at the end of this frame.
-                pinwheel::Scene* scene = pinwheel::GameMain::get_instance()->scene_;
+                pinwheel::Scene* scene = game()->scene_;
                 scene->stage_name_ = command.text;
                 scene->next_scene_ = "game_play";
                 break;
             }
             case Command::Kind::city_drawing:
                 pinwheel::GamePlayScene::draw_city_piece_by_piece_ = command.down;
+                break;
+            case Command::Kind::replay: {
+                // As if the stage select's play button had been pressed; a
+                // replay that cannot be shown opens the stage select with why.
+                pinwheel::Scene& scene = *game()->scene_;
+                const std::string notice = pinwheel::request_replay(game(), scene, in_starting_folder(command.text));
+                if (!notice.empty()) {
+                    game()->notice_ = notice;
+                    scene.next_scene_ = "stage_select";
+                }
+                break;
+            }
+            case Command::Kind::seed:
+                pinwheel::seed_random(static_cast<unsigned>(command.a));
+                break;
+            case Command::Kind::report:
+                if (!write_report(command)) return;
                 break;
             case Command::Kind::quit:
                 finish();
@@ -112,13 +169,58 @@ void Driver::end_measurement() {
     measurement_.reset();
 }
 
+bool Driver::has_come(const Command& command) const {
+    if (command.kind == Command::Kind::until_goal) return game_play() && game_play()->is_goal_;
+    return game()->get_scene_name() == command.text;
+}
+
+std::string Driver::describe_wait(const Command& command) const {
+    if (command.kind == Command::Kind::until_goal) return "the goal";
+    return "scene \"" + command.text + "\"";
+}
+
+bool Driver::write_report(const Command& command) {
+    // One line of what a test may compare between runs: the scene, and in a
+    // stage the frame, the run's time and where the player touched the goal
+    // (or stands, before the goal); on the stage select its notice.
+    std::string line = "scene " + game()->get_scene_name();
+    if (const pinwheel::GamePlay* play = game_play()) {
+        const vector3& p = play->goal_frame_ ? play->goal_position_ : play->player_->position_;
+        line += " frame " + std::to_string(play->frame_) + " goal " + std::to_string(play->goal_frame_) + " time " +
+                std::to_string(play->get_run_time()) + " position " + float_text(p.x) + " " + float_text(p.y) + " " +
+                float_text(p.z);
+    }
+    if (const auto* select = dynamic_cast<const pinwheel::StageSelectScene*>(game()->scene_)) {
+        std::string notice = select->notice_;
+        for (char& c : notice) {
+            if (c == '\n') c = ' ';
+        }
+        if (!notice.empty()) line += " notice " + notice;
+    }
+    std::ofstream file(in_starting_folder(command.text), std::ios::app);
+    if (!(file << line << "\n")) {
+        fail(command, "cannot write \"" + command.text + "\"");
+        return false;
+    }
+    return true;
+}
+
+Driver::Driver(std::vector<Command> commands) : commands_(std::move(commands)) {
+    std::error_code error;
+    starting_folder_ = std::filesystem::current_path(error).string();
+}
+
+std::string Driver::in_starting_folder(const std::string& file) const {
+    return (std::filesystem::path(starting_folder_) / file).string();
+}
+
 bool Driver::take_shot(const Command& command) {
     platform::Picture picture;
     if (!platform::read_back_buffer(picture)) {
         fail(command, "no presented picture to save in \"" + command.text + "\"");
         return false;
     }
-    if (!stbi_write_png(command.text.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
+    if (!stbi_write_png(in_starting_folder(command.text).c_str(), picture.width, picture.height, 4, picture.rgba.data(),
                         picture.width * 4)) {
         fail(command, "cannot write \"" + command.text + "\"");
         return false;

@@ -14,7 +14,9 @@ namespace autoplay {
 // Plays a script into the running game, one step before each frame.
 class Driver : public platform::autoplay::Driver {
 public:
-    explicit Driver(std::vector<Command> commands) : commands_(std::move(commands)) {}
+    // Files the script names are found from the folder the harness starts in,
+    // also once the installed game has moved into its data folder.
+    explicit Driver(std::vector<Command> commands);
 
     void before_frame() override;
 
@@ -28,8 +30,15 @@ private:
     void end_measurement();
     void finish();
     bool take_shot(const Command& command);
+    // Whether what an "until" line waits for has come.
+    bool has_come(const Command& command) const;
+    std::string describe_wait(const Command& command) const;
+    bool write_report(const Command& command);
+
+    std::string in_starting_folder(const std::string& file) const;
 
     std::vector<Command> commands_;
+    std::string starting_folder_;
     size_t next_ = 0;
     int frames_to_skip_ = 0;
     int button_to_release_ = 0;

@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -79,15 +80,37 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
     } else if (verb == "wheel") {
         command.kind = Command::Kind::wheel;
         command.a = read_int(words, line, "notches");
+    } else if (verb == "focus") {
+        command.kind = Command::Kind::focus;
+        std::string word = read_word(words, line, "lost or gained");
+        if (word != "lost" && word != "gained") bad_line(line, "expected lost or gained, not \"" + word + "\"");
+        command.down = word == "gained";
     } else if (verb == "shot") {
         command.kind = Command::Kind::shot;
         command.text = read_word(words, line, "file name");
     } else if (verb == "expect" || verb == "until") {
-        command.kind = verb == "expect" ? Command::Kind::expect_scene : Command::Kind::until_scene;
-        std::string what = read_word(words, line, "\"scene\"");
-        if (what != "scene") bad_line(line, verb + " takes \"scene\", not \"" + what + "\"");
-        command.text = read_word(words, line, "scene name");
-        if (command.kind == Command::Kind::until_scene) {
+        const std::string expected = verb == "until" ? "\"scene\" or \"goal\"" : "\"scene\" or \"file\"";
+        std::string what = read_word(words, line, expected.c_str());
+        if (verb == "expect" && what == "file") {
+            // The rest of the line, spaces and all, is the text to find.
+            command.kind = Command::Kind::expect_file;
+            command.file = read_word(words, line, "file name");
+            std::getline(words >> std::ws, command.text);
+            while (!command.text.empty() && std::isspace(static_cast<unsigned char>(command.text.back()))) {
+                command.text.pop_back();
+            }
+            if (command.text.empty()) bad_line(line, "missing the text to find in " + command.file);
+            return command;
+        }
+        if (verb == "until" && what == "goal") {
+            command.kind = Command::Kind::until_goal;
+        } else if (what == "scene") {
+            command.kind = verb == "expect" ? Command::Kind::expect_scene : Command::Kind::until_scene;
+            command.text = read_word(words, line, "scene name");
+        } else {
+            bad_line(line, verb + " takes " + expected + ", not \"" + what + "\"");
+        }
+        if (verb == "until") {
             command.a = read_int(words, line, "frame limit");
             if (command.a < 0) bad_line(line, "negative frame limit");
         }
@@ -99,6 +122,13 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         std::string how = read_word(words, line, "pieces or batches");
         if (how != "pieces" && how != "batches") bad_line(line, "expected pieces or batches, not \"" + how + "\"");
         command.down = how == "pieces";
+    } else if (verb == "replay" || verb == "report") {
+        command.kind = verb == "replay" ? Command::Kind::replay : Command::Kind::report;
+        command.text = read_word(words, line, "file name");
+    } else if (verb == "seed") {
+        command.kind = Command::Kind::seed;
+        command.a = read_int(words, line, "seed");
+        if (command.a < 0) bad_line(line, "negative seed");
     } else if (verb == "quit") {
         command.kind = Command::Kind::quit;
     } else {
@@ -118,6 +148,10 @@ int virtual_key_from_name(const std::string& name) {
     if (name == "ESCAPE") return VK_ESCAPE;
     if (name == "SPACE") return VK_SPACE;
     if (name == "ENTER") return VK_RETURN;
+    if (name == "UP") return VK_UP;
+    if (name == "DOWN") return VK_DOWN;
+    if (name == "LEFT") return VK_LEFT;
+    if (name == "RIGHT") return VK_RIGHT;
     if (name.size() >= 2 && name[0] == 'F') {
         try {
             size_t used = 0;

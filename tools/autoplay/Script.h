@@ -8,15 +8,18 @@ namespace autoplay {
 // One line of an autoplay script.
 struct Command {
     enum class Kind {
-        frames, measure, key, click, move, cursor, wheel, shot, expect_scene, until_scene, play, city_drawing, quit
+        frames, measure, key, click, move, cursor, wheel, focus, shot, expect_scene, expect_file, until_scene,
+        until_goal, play, replay, seed, report, city_drawing, quit
     };
     Kind kind = Kind::frames;
     int line = 0;
     int virtual_key = 0;   // key, button (buttons as virtual keys 1, 2, 4), click
-    bool down = false;     // key, button; city-drawing: true for piece by piece
-    int a = 0;             // frames, measure: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES
+    bool down = false;     // key, button; focus: gained; city-drawing: true for piece by piece
+    int a = 0;             // frames, measure: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES; seed: N
     int b = 0;             // move: DY; cursor: Y
-    std::string text;      // shot: file; expect/until: scene name; play: stage name ("" = random city)
+    std::string text;      // shot, replay, report: file; expect/until: scene name; expect file: the text to
+                           // find; play: stage name ("" = random city)
+    std::string file;      // expect file: the file
 };
 
 // Reads a script; on a bad line throws std::runtime_error naming the line.
@@ -24,7 +27,7 @@ std::vector<Command> parse_script(const std::string& text);
 std::vector<Command> load_script(const std::string& path);
 
 // The virtual-key code for a key name of the script (A–Z, 0–9, ESCAPE, F1–F24,
-// SPACE, ENTER), or 0 when the name is unknown.
+// SPACE, ENTER, UP, DOWN, LEFT, RIGHT), or 0 when the name is unknown.
 int virtual_key_from_name(const std::string& name);
 
 }  // namespace autoplay

@@ -8,6 +8,7 @@
 
 #include "Driver.h"
 #include "Script.h"
+#include "platform/close_signals.h"
 #include "platform/win32.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
 
     static autoplay::Driver driver(std::move(commands));
     platform::autoplay::enable(&driver);
+    platform::close_window_on_signals();
 
     static HINSTANCE__* const instance = reinterpret_cast<HINSTANCE__*>(static_cast<std::uintptr_t>(0x400000));
     int result = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);

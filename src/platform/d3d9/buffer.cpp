@@ -1,13 +1,12 @@
 // D3DX buffers, texture loading from PNG and JPEG files, and the shader profile names.
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "platform/d3d9/internal.h"
+#include "platform/d3d9/picture_file.h"
 
 namespace {
 
@@ -45,18 +44,14 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR fil
     std::error_code error;
     std::string path = platform::d3d9::native_path(file);
     if (!std::filesystem::is_regular_file(path, error)) return D3DERR_NOTFOUND;
-    int image_width = 0, image_height = 0, channels = 0;
-    // A picture larger than any texture is refused before it is decoded.
     D3DCAPS9 caps{};
     device->GetDeviceCaps(&caps);
-    if (!stbi_info(path.c_str(), &image_width, &image_height, &channels)) return D3DXERR_INVALIDDATA;
-    if (static_cast<DWORD>(image_width) > caps.MaxTextureWidth ||
-        static_cast<DWORD>(image_height) > caps.MaxTextureHeight) {
+    platform::d3d9::DecodedPicture picture;
+    if (!platform::d3d9::decode_picture_file(path, caps.MaxTextureWidth, caps.MaxTextureHeight, picture)) {
         return D3DXERR_INVALIDDATA;
     }
-    stbi_uc* pixels = stbi_load(path.c_str(), &image_width, &image_height, &channels, 4);
-    if (!pixels) return D3DXERR_INVALIDDATA;
-    auto release_pixels = [&] { stbi_image_free(pixels); };
+    const int image_width = picture.width, image_height = picture.height, channels = picture.channels;
+    const std::uint8_t* pixels = picture.rgba.get();
 
     UINT texture_width = width, texture_height = height;
     if (width == 0 || width == D3DX_DEFAULT) texture_width = next_power_of_two(image_width);
@@ -78,7 +73,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR fil
             UINT source_x = unscaled ? x : static_cast<UINT>(static_cast<std::uint64_t>(x) * image_width / texture_width);
             UINT source_y = unscaled ? y : static_cast<UINT>(static_cast<std::uint64_t>(y) * image_height / texture_height);
             if (source_x >= static_cast<UINT>(image_width) || source_y >= static_cast<UINT>(image_height)) continue;
-            const stbi_uc* from = pixels + (static_cast<size_t>(source_y) * image_width + source_x) * 4;
+            const std::uint8_t* from = pixels + (static_cast<size_t>(source_y) * image_width + source_x) * 4;
             std::uint8_t* to = rgba.data() + (static_cast<size_t>(y) * texture_width + x) * 4;
             std::memcpy(to, from, 4);
             if (color_key != 0) {
@@ -87,7 +82,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR fil
             }
         }
     }
-    release_pixels();
+    picture.rgba.reset();
 
     IDirect3DTexture9* created = nullptr;
     HRESULT result = device->CreateTexture(texture_width, texture_height, levels, usage, texture_format,

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/d3d9/internal.h"
 #include "platform/sdl/host.h"
@@ -83,6 +85,31 @@ void fill_caps(const AdapterFacts& facts, D3DDEVTYPE type, D3DCAPS9& caps) {
     caps.MaxPShaderInstructionsExecuted = 0xFFFF;
     caps.MaxVertexShader30InstructionSlots = 32768;
     caps.MaxPixelShader30InstructionSlots = 32768;
+}
+
+// The display's modes that show a back buffer of `format` (the GL window shows
+// 8-bit channels, so only the 32-bit formats), smallest first, each size and
+// refresh rate once.
+std::vector<D3DDISPLAYMODE> display_modes(UINT adapter, D3DFORMAT format) {
+    std::vector<D3DDISPLAYMODE> modes;
+    if (format != D3DFMT_X8R8G8B8 && format != D3DFMT_A8R8G8B8) return modes;
+    const int display = static_cast<int>(adapter);
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(display, i, &mode) != 0 || SDL_BITSPERPIXEL(mode.format) < 24) continue;
+        modes.push_back(D3DDISPLAYMODE{static_cast<UINT>(mode.w), static_cast<UINT>(mode.h),
+                                       static_cast<UINT>(mode.refresh_rate), format});
+    }
+    auto order = [](const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b) {
+        return std::tie(a.Width, a.Height, a.RefreshRate) < std::tie(b.Width, b.Height, b.RefreshRate);
+    };
+    auto same = [](const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b) {
+        return a.Width == b.Width && a.Height == b.Height && a.RefreshRate == b.RefreshRate;
+    };
+    std::sort(modes.begin(), modes.end(), order);
+    modes.erase(std::unique(modes.begin(), modes.end(), same), modes.end());
+    return modes;
 }
 
 void request_core_context() {
@@ -169,6 +196,28 @@ HRESULT Direct3D::GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDE
     else if (vendor.find("intel") != std::string::npos) identifier->VendorId = 0x8086;
     else if (vendor.find("amd") != std::string::npos || vendor.find("ati") != std::string::npos) identifier->VendorId = 0x1002;
     identifier->WHQLLevel = 0;
+    return D3D_OK;
+}
+
+UINT Direct3D::GetAdapterModeCount(UINT adapter, D3DFORMAT format) {
+    if (adapter >= GetAdapterCount()) return 0;
+    return static_cast<UINT>(display_modes(adapter, format).size());
+}
+
+HRESULT Direct3D::EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* display_mode) {
+    if (!display_mode || adapter >= GetAdapterCount()) return D3DERR_INVALIDCALL;
+    const std::vector<D3DDISPLAYMODE> modes = display_modes(adapter, format);
+    if (mode >= modes.size()) return D3DERR_INVALIDCALL;
+    *display_mode = modes[mode];
+    return D3D_OK;
+}
+
+HRESULT Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* display_mode) {
+    if (!display_mode || adapter >= GetAdapterCount()) return D3DERR_INVALIDCALL;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &mode) != 0) return D3DERR_NOTAVAILABLE;
+    *display_mode = D3DDISPLAYMODE{static_cast<UINT>(mode.w), static_cast<UINT>(mode.h),
+                                   static_cast<UINT>(mode.refresh_rate), D3DFMT_X8R8G8B8};
     return D3D_OK;
 }
 

@@ -1,24 +1,17 @@
 // The effect: GLSL programs per pass, read from our own effect file format
-// (described at the top of media/shader/pinwheel.fx), with parameters by name.
-//
-// File layout: lines before the first section header are a free comment. A
-// section starts with a line "[common]", "[technique NAME]", "[pass N vertex]"
-// or "[pass N fragment]"; pass sections belong to the technique above them.
-// A "[pass N states]" section holds render states the pass sets, one
-// "NAME VALUE" a line (ZENABLE FALSE, ALPHABLENDENABLE TRUE, SRCBLEND
-// SRCALPHA, CULLMODE NONE, …); Begin remembers the device's values and End
-// puts them back. Every shader is the shared prelude, then the common section, then its own
-// section. Parameters are the uniforms of type float, vec2, vec3, vec4 and
-// mat4 declared in the sources, except those starting with "d3d_", which the
-// device feeds itself (material colour, fog switch, target size).
+// (effect_source.h reads its sections), with parameters by name. Begin
+// remembers the device's values of the render states the passes set and End
+// puts them back. Every shader is the shared prelude, then the common
+// section, then its own section. Parameters are the uniforms of type float,
+// vec2, vec3, vec4 and mat4 declared in the sources, except those starting
+// with "d3d_", which the device feeds itself (material colour, fog switch,
+// target size).
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <regex>
-#include <sstream>
 
+#include "platform/d3d9/effect_source.h"
 #include "platform/d3d9/internal.h"
 
 namespace platform::d3d9 {
@@ -37,8 +30,6 @@ struct PassUniform {
     std::uint64_t uploaded = 0;
 };
 
-using RenderStates = std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>>;
-
 struct Pass {
     GLuint program = 0;
     std::vector<PassUniform> uniforms;
@@ -49,77 +40,6 @@ struct Technique {
     std::string name;
     std::vector<Pass> passes;
 };
-
-struct PassSource {
-    std::string vertex;
-    std::string fragment;
-    std::string states;
-};
-
-const std::map<std::string, D3DRENDERSTATETYPE>& state_names() {
-    static const std::map<std::string, D3DRENDERSTATETYPE> names = {
-        {"ZENABLE", D3DRS_ZENABLE},   {"ZWRITEENABLE", D3DRS_ZWRITEENABLE}, {"ALPHABLENDENABLE", D3DRS_ALPHABLENDENABLE},
-        {"SRCBLEND", D3DRS_SRCBLEND}, {"DESTBLEND", D3DRS_DESTBLEND},       {"CULLMODE", D3DRS_CULLMODE},
-    };
-    return names;
-}
-
-const std::map<std::string, DWORD>& value_names() {
-    static const std::map<std::string, DWORD> names = {
-        {"FALSE", FALSE},
-        {"TRUE", TRUE},
-        {"ZERO", D3DBLEND_ZERO},
-        {"ONE", D3DBLEND_ONE},
-        {"SRCALPHA", D3DBLEND_SRCALPHA},
-        {"INVSRCALPHA", D3DBLEND_INVSRCALPHA},
-        {"SRCCOLOR", D3DBLEND_SRCCOLOR},
-        {"INVSRCCOLOR", D3DBLEND_INVSRCCOLOR},
-        {"NONE", D3DCULL_NONE},
-        {"CW", D3DCULL_CW},
-        {"CCW", D3DCULL_CCW},
-    };
-    return names;
-}
-
-// Reads a states section; false with a message on a line it does not know.
-bool parse_states(const std::string& text, RenderStates& states, std::string& message) {
-    std::istringstream lines(text);
-    std::string line;
-    int line_number = 0;
-    while (std::getline(lines, line)) {
-        if (line.rfind("#line ", 0) == 0) {
-            line_number = std::stoi(line.substr(6)) - 1;
-            continue;
-        }
-        ++line_number;
-        std::istringstream words(line.substr(0, line.find("//")));
-        std::string name, value, extra;
-        if (!(words >> name)) continue;
-        words >> value;
-        auto state = state_names().find(name);
-        auto number = value_names().find(value);
-        if (state == state_names().end() || number == value_names().end() || (words >> extra)) {
-            message = "(" + std::to_string(line_number) + "): unknown render state line: " + line;
-            return false;
-        }
-        states.emplace_back(state->second, number->second);
-    }
-    return true;
-}
-
-struct TechniqueSource {
-    std::string name;
-    std::vector<PassSource> passes;
-};
-
-int floats_of(const std::string& type) {
-    if (type == "float") return 1;
-    if (type == "vec2") return 2;
-    if (type == "vec3") return 3;
-    if (type == "vec4") return 4;
-    if (type == "mat4") return 16;
-    return 0;
-}
 
 class Effect final : public RefCounted<ID3DXEffect> {
 public:
@@ -327,74 +247,21 @@ HRESULT WINAPI D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR file, 
     *effect = nullptr;
     std::ifstream in(native_path(file));
     if (!in) return D3DERR_NOTFOUND;
-
-    std::string common;
-    std::vector<TechniqueSource> techniques;
-    std::string* section = nullptr;
-    std::string line;
-    int line_number = 0;
-    const std::regex header(R"(^\s*\[\s*(\w+)(?:\s+(\w+))?(?:\s+(\w+))?\s*\]\s*$)");
-    while (std::getline(in, line)) {
-        ++line_number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::smatch match;
-        if (std::regex_match(line, match, header)) {
-            std::string kind = match[1].str();
-            std::string where = std::string(file) + "(" + std::to_string(line_number) + "): ";
-            if (kind == "common" && !match[2].matched) {
-                section = &common;
-            } else if (kind == "technique" && match[2].matched && !match[3].matched) {
-                techniques.push_back(TechniqueSource{match[2].str(), {}});
-                section = nullptr;
-            } else if (kind == "pass" && match[2].matched && match[3].matched) {
-                if (techniques.empty()) return fail_with(errors, where + "pass outside a technique");
-                auto& passes = techniques.back().passes;
-                size_t index = 0;
-                try {
-                    index = std::stoul(match[2].str());
-                } catch (...) {
-                    return fail_with(errors, where + "bad pass number " + match[2].str());
-                }
-                if (index > passes.size()) return fail_with(errors, where + "passes must be numbered 0, 1, 2 … in order");
-                if (index == passes.size()) passes.emplace_back();
-                std::string stage = match[3].str();
-                if (stage == "vertex") section = &passes[index].vertex;
-                else if (stage == "fragment") section = &passes[index].fragment;
-                else if (stage == "states") section = &passes[index].states;
-                else return fail_with(errors, where + "unknown shader stage " + stage);
-            } else {
-                return fail_with(errors, where + "unknown section [" + kind + "]");
-            }
-            if (section) *section += "#line " + std::to_string(line_number + 1) + "\n";
-            continue;
-        }
-        if (section) *section += line + "\n";
-    }
-    if (techniques.empty()) return fail_with(errors, std::string(file) + ": no technique");
+    EffectSource source;
+    std::string error;
+    if (!read_effect_source(in, file, source, error)) return fail_with(errors, error);
 
     auto* gl_device = static_cast<Device*>(device);
     gl_device->make_current();
     std::vector<Parameter> parameters;
-    const std::regex uniform(R"(\buniform\s+(float|vec2|vec3|vec4|mat4)\s+(\w+)\s*[;=])");
-    auto collect = [&](const std::string& source) {
-        for (std::sregex_iterator it(source.begin(), source.end(), uniform), end; it != end; ++it) {
-            std::string name = (*it)[2].str();
-            if (name.rfind("d3d_", 0) == 0) continue;
-            if (std::none_of(parameters.begin(), parameters.end(), [&](const Parameter& p) { return p.name == name; })) {
-                Parameter parameter;
-                parameter.name = name;
-                parameter.floats = floats_of((*it)[1].str());
-                parameters.push_back(parameter);
-            }
-        }
-    };
-    collect(common);
-    for (const auto& technique : techniques) {
-        for (const auto& pass : technique.passes) {
-            collect(pass.vertex);
-            collect(pass.fragment);
-        }
+    for (const EffectUniform& uniform : effect_uniforms(source)) {
+        Parameter parameter;
+        parameter.name = uniform.name;
+        parameter.floats = uniform.floats;
+        parameters.push_back(parameter);
     }
+    const std::string& common = source.common;
+    const auto& techniques = source.techniques;
 
     std::vector<Technique> built;
     auto discard = [&] {
@@ -406,10 +273,10 @@ HRESULT WINAPI D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR file, 
         Technique compiled;
         compiled.name = technique.name;
         for (size_t i = 0; i < technique.passes.size(); ++i) {
-            const PassSource& source = technique.passes[i];
+            const EffectPassSource& pass_source = technique.passes[i];
             std::string prefix = std::string(shader_prelude) + common;
             std::string log;
-            GLuint program = build_program(prefix + source.vertex, prefix + source.fragment, log);
+            GLuint program = build_program(prefix + pass_source.vertex, prefix + pass_source.fragment, log);
             if (!program) {
                 discard();
                 for (auto& pass : compiled.passes) glDeleteProgram(pass.program);
@@ -419,11 +286,11 @@ HRESULT WINAPI D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR file, 
             Pass pass;
             pass.program = program;
             std::string message;
-            if (!parse_states(source.states, pass.states, message)) {
+            if (!read_render_states(pass_source.states, file, pass.states, message)) {
                 glDeleteProgram(program);
                 discard();
                 for (auto& done : compiled.passes) glDeleteProgram(done.program);
-                return fail_with(errors, std::string(file) + message);
+                return fail_with(errors, message);
             }
             for (size_t p = 0; p < parameters.size(); ++p) {
                 GLint location = glGetUniformLocation(program, parameters[p].name.c_str());

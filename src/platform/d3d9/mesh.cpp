@@ -1,17 +1,17 @@
-// `.x` meshes through Assimp: frame transforms applied, one subset per
-// material in file order, faces sorted by subset. The mesh keeps its
-// vertices in memory in its declaration's layout and one vertex array for drawing.
-
-#include <assimp/Importer.hpp>
-#include <assimp/material.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
+// `.x` meshes through our own reader (x_file.h): frame transforms applied,
+// one subset per material in file order, faces sorted by subset. The mesh
+// keeps its vertices in memory in its declaration's layout and one vertex
+// array for drawing.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/d3d9/internal.h"
+#include "platform/d3d9/x_file.h"
 
 namespace platform::d3d9 {
 namespace {
@@ -216,12 +216,6 @@ private:
     GLuint vertex_array_ = 0;
 };
 
-D3DCOLORVALUE colour_of(const aiMaterial* material, const char* key, unsigned type, unsigned index, D3DCOLORVALUE fallback) {
-    aiColor4D colour;
-    if (material->Get(key, type, index, colour) != AI_SUCCESS) return fallback;
-    return D3DCOLORVALUE{colour.r, colour.g, colour.b, colour.a};
-}
-
 }  // namespace
 }  // namespace platform::d3d9
 
@@ -231,17 +225,21 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR file, DWORD options, IDirect3DDevice9* 
     using namespace platform::d3d9;
     if (!file || !device || !mesh) return D3DERR_INVALIDCALL;
     *mesh = nullptr;
-    std::error_code error;
+    std::error_code not_a_file;
     std::string path = native_path(file);
-    if (!std::filesystem::is_regular_file(path, error)) return D3DERR_NOTFOUND;
-    Assimp::Importer importer;
-    // Assimp turns `.x` data into right-handed space with v flipped and the
-    // winding reversed; converting to left-handed undoes all three.
-    const aiScene* scene = importer.ReadFile(
-        path, aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded |
-                  aiProcess_SortByPType);
-    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) return D3DXERR_INVALIDDATA;
-    if (scene->mNumMeshes == 0) return D3DXERR_LOADEDMESHASNODATA;
+    if (!std::filesystem::is_regular_file(path, not_a_file)) return D3DERR_NOTFOUND;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return D3DERR_NOTFOUND;
+    std::ostringstream text;
+    text << in.rdbuf();
+    XModel model;
+    std::string error;
+    // A damaged model is refused like any file D3DX cannot read; the reason
+    // goes to standard error for whoever made it.
+    if (!read_x_file(text.str(), model, error)) {
+        std::fprintf(stderr, "pinwheel: model %s: %s\n", file, error.c_str());
+        return D3DXERR_INVALIDDATA;
+    }
 
     // The layout D3DX gives a file with normals and texture coordinates.
     std::vector<D3DVERTEXELEMENT9> declaration = {
@@ -249,83 +247,30 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR file, DWORD options, IDirect3DDevice9* 
         {0, 12, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
         {0, 24, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
     };
-    struct Vertex {
-        float position[3];
-        float normal[3];
-        float texcoord[2];
-    };
-    DWORD subsets = std::max(scene->mNumMaterials, 1u);
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
+    static_assert(sizeof(XVertex) == 32);
+    const DWORD subsets = static_cast<DWORD>(model.subsets.size());
     std::vector<D3DXATTRIBUTERANGE> attributes;
     for (DWORD subset = 0; subset < subsets; ++subset) {
-        D3DXATTRIBUTERANGE range{subset, static_cast<DWORD>(indices.size() / 3), 0,
-                                 static_cast<DWORD>(vertices.size()), 0};
-        for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-            const aiMesh* part = scene->mMeshes[m];
-            if (std::min<DWORD>(part->mMaterialIndex, subsets - 1) != subset) continue;
-            if (!(part->mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) continue;
-            std::uint32_t base = static_cast<std::uint32_t>(vertices.size());
-            for (unsigned v = 0; v < part->mNumVertices; ++v) {
-                Vertex vertex{};
-                vertex.position[0] = part->mVertices[v].x;
-                vertex.position[1] = part->mVertices[v].y;
-                vertex.position[2] = part->mVertices[v].z;
-                if (part->mNormals) {
-                    vertex.normal[0] = part->mNormals[v].x;
-                    vertex.normal[1] = part->mNormals[v].y;
-                    vertex.normal[2] = part->mNormals[v].z;
-                }
-                if (part->mTextureCoords[0]) {
-                    vertex.texcoord[0] = part->mTextureCoords[0][v].x;
-                    vertex.texcoord[1] = part->mTextureCoords[0][v].y;
-                }
-                vertices.push_back(vertex);
-            }
-            for (unsigned f = 0; f < part->mNumFaces; ++f) {
-                const aiFace& face = part->mFaces[f];
-                if (face.mNumIndices != 3) continue;
-                for (int i = 0; i < 3; ++i) indices.push_back(base + face.mIndices[i]);
-            }
-        }
-        range.FaceCount = static_cast<DWORD>(indices.size() / 3) - range.FaceStart;
-        range.VertexCount = static_cast<DWORD>(vertices.size()) - range.VertexStart;
-        attributes.push_back(range);
+        const XModel::Subset& range = model.subsets[subset];
+        attributes.push_back({subset, range.face_start, range.face_count, range.vertex_start, range.vertex_count});
     }
-    if (indices.empty()) return D3DXERR_LOADEDMESHASNODATA;
 
     if (materials) {
         // The material records, then their texture names, in one buffer.
         size_t names = 0;
-        std::vector<std::string> texture_names(subsets);
-        for (DWORD i = 0; i < scene->mNumMaterials; ++i) {
-            aiString path;
-            if (scene->mMaterials[i]->GetTexture(aiTextureType_DIFFUSE, 0, &path) == AI_SUCCESS && path.length > 0) {
-                texture_names[i] = path.C_Str();
-                names += texture_names[i].size() + 1;
-            }
-        }
+        for (const XMaterial& material : model.materials)
+            if (!material.texture.empty()) names += material.texture.size() + 1;
         D3DXCreateBuffer(static_cast<DWORD>(subsets * sizeof(D3DXMATERIAL) + names), materials);
         auto* records = static_cast<D3DXMATERIAL*>((*materials)->GetBufferPointer());
-        char* text = reinterpret_cast<char*>(records + subsets);
+        char* names_at = reinterpret_cast<char*>(records + subsets);
         for (DWORD i = 0; i < subsets; ++i) {
-            D3DXMATERIAL& record = records[i];
-            record = D3DXMATERIAL{};
-            record.MatD3D.Diffuse = {1, 1, 1, 1};
-            if (i < scene->mNumMaterials) {
-                const aiMaterial* material = scene->mMaterials[i];
-                record.MatD3D.Diffuse = colour_of(material, AI_MATKEY_COLOR_DIFFUSE, record.MatD3D.Diffuse);
-                float opacity = 1;
-                if (material->Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS) record.MatD3D.Diffuse.a = opacity;
-                record.MatD3D.Ambient = colour_of(material, AI_MATKEY_COLOR_AMBIENT, D3DCOLORVALUE{0, 0, 0, 1});
-                record.MatD3D.Specular = colour_of(material, AI_MATKEY_COLOR_SPECULAR, D3DCOLORVALUE{0, 0, 0, 1});
-                record.MatD3D.Emissive = colour_of(material, AI_MATKEY_COLOR_EMISSIVE, D3DCOLORVALUE{0, 0, 0, 1});
-                material->Get(AI_MATKEY_SHININESS, record.MatD3D.Power);
-            }
-            if (!texture_names[i].empty()) {
-                std::memcpy(text, texture_names[i].c_str(), texture_names[i].size() + 1);
-                record.pTextureFilename = text;
-                text += texture_names[i].size() + 1;
+            const XMaterial& material = model.materials[i];
+            records[i] = D3DXMATERIAL{};
+            records[i].MatD3D = material.material;
+            if (!material.texture.empty()) {
+                std::memcpy(names_at, material.texture.c_str(), material.texture.size() + 1);
+                records[i].pTextureFilename = names_at;
+                names_at += material.texture.size() + 1;
             }
         }
     }
@@ -333,12 +278,12 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR file, DWORD options, IDirect3DDevice9* 
     if (effect_instances) *effect_instances = nullptr;
     if (adjacency) {
         // Adjacency is not worked out: every edge reads as open.
-        D3DXCreateBuffer(static_cast<DWORD>(indices.size() * sizeof(DWORD)), adjacency);
-        std::memset((*adjacency)->GetBufferPointer(), 0xFF, indices.size() * sizeof(DWORD));
+        D3DXCreateBuffer(static_cast<DWORD>(model.indices.size() * sizeof(DWORD)), adjacency);
+        std::memset((*adjacency)->GetBufferPointer(), 0xFF, model.indices.size() * sizeof(DWORD));
     }
-    std::vector<std::uint8_t> bytes(vertices.size() * sizeof(Vertex));
-    std::memcpy(bytes.data(), vertices.data(), bytes.size());
-    *mesh = new Mesh(static_cast<Device*>(device), std::move(declaration), std::move(bytes), std::move(indices),
+    std::vector<std::uint8_t> bytes(model.vertices.size() * sizeof(XVertex));
+    std::memcpy(bytes.data(), model.vertices.data(), bytes.size());
+    *mesh = new Mesh(static_cast<Device*>(device), std::move(declaration), std::move(bytes), std::move(model.indices),
                      std::move(attributes));
     return D3D_OK;
 }

@@ -57,6 +57,10 @@ void post_wheel(int notches) {
     }
 }
 
+void set_focus(bool focused) {
+    if (HWND window = sdl::main_window(); window && window->foreground != focused) sdl::set_foreground(window, focused);
+}
+
 void close_window() {
     if (HWND window = sdl::main_window()) sdl::post(window, WM_CLOSE, 0, 0);
 }

@@ -26,6 +26,8 @@ public:
         if (!window) return DIERR_INVALIDPARAM;
         bool exclusive = (flags & DISCL_EXCLUSIVE) != 0, shared = (flags & DISCL_NONEXCLUSIVE) != 0;
         if (exclusive == shared) return DIERR_INVALIDPARAM;
+        window_ = window;
+        foreground_only_ = (flags & DISCL_FOREGROUND) != 0;
         return DI_OK;
     }
     HRESULT SetProperty(DIPROPERTY_ID property, const DIPROPHEADER* header) override {
@@ -39,9 +41,14 @@ public:
     }
     HRESULT Acquire() override {
         if (!format_set_) return DIERR_INVALIDPARAM;
+        if (lost_foreground()) acquired_ = false;
+        // A foreground device is only had while its window is in front.
+        if (foreground_only_ && !window_->foreground) return DIERR_OTHERAPPHASPRIO;
         if (!acquired_) {
             acquired_ = true;
-            // Motion from before the acquisition is not reported.
+            focus_losses_at_acquire_ = window_ ? window_->focus_losses : 0;
+            // Motion from before the acquisition (also all motion while the
+            // window was in the background) is not reported.
             discard_motion();
         }
         return DI_OK;
@@ -54,6 +61,10 @@ public:
     HRESULT GetDeviceState(DWORD size, void* data) override {
         if (!data || size != sizeof(DIMOUSESTATE)) return DIERR_INVALIDPARAM;
         if (!acquired_) return DIERR_NOTACQUIRED;
+        if (lost_foreground()) {
+            acquired_ = false;
+            return DIERR_INPUTLOST;
+        }
         DIMOUSESTATE state{};
         int dx = 0, dy = 0, wheel = 0;
         if (platform::autoplay::enabled()) {
@@ -77,12 +88,26 @@ public:
 
 private:
     static void discard_motion() {
-        if (platform::autoplay::enabled()) return;
-        platform::sdl::take_mouse_motion();
+        int dx = 0, dy = 0, wheel = 0;
+        if (platform::autoplay::enabled()) {
+            platform::scripted::take_mouse_motion(dx, dy, wheel);
+        } else {
+            platform::sdl::take_mouse_motion();
+        }
+    }
+
+    // A foreground device is lost when its window leaves the front, even if
+    // it is back by the time anybody asks.
+    bool lost_foreground() const {
+        if (!foreground_only_ || !acquired_ || !window_) return false;
+        return !window_->foreground || window_->focus_losses != focus_losses_at_acquire_;
     }
 
     bool format_set_ = false;
     bool acquired_ = false;
+    HWND window_ = nullptr;
+    bool foreground_only_ = false;
+    unsigned focus_losses_at_acquire_ = 0;
 };
 
 class DirectInputObject final : public platform::RefCounted<IDirectInput8A> {

@@ -27,10 +27,10 @@ void translate_window_event(HWND window, const SDL_WindowEvent& event, bool scri
             post(window, WM_CLOSE, 0, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (!scripted) post(window, WM_ACTIVATEAPP, TRUE, 0);
+            if (!scripted) set_foreground(window, true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (!scripted) post(window, WM_ACTIVATEAPP, FALSE, 0);
+            if (!scripted) set_foreground(window, false);
             break;
         case SDL_WINDOWEVENT_ENTER:
             window->mouse_inside = true;
@@ -146,6 +146,13 @@ HWND window_from_id(Uint32 window_id) {
 
 void register_window(HWND window) { windows.push_back(window); }
 
+void set_foreground(HWND window, bool foreground) {
+    if (!window || window->destroyed) return;
+    if (window->foreground && !foreground) ++window->focus_losses;
+    window->foreground = foreground;
+    post(window, WM_ACTIVATEAPP, foreground ? TRUE : FALSE, 0);
+}
+
 void post(HWND window, UINT message, WPARAM w, LPARAM l) {
     MSG msg{};
     msg.hwnd = window;
@@ -163,6 +170,7 @@ bool pop(MSG& out) {
 }
 
 void pump_events() {
+    post_asked_close();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     const bool scripted = autoplay::enabled();
     SDL_Event event;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -18,6 +19,8 @@ struct HWND__ {
     bool destroyed = false;
     bool track_leave = false;   // a TME_LEAVE request is pending
     bool mouse_inside = false;
+    bool foreground = false;    // the active application's window
+    unsigned focus_losses = 0;  // how often it went to the background
 };
 
 namespace platform::sdl {
@@ -32,11 +35,17 @@ SDL_Window* sdl_window(HWND window);
 HWND window_from_id(Uint32 window_id);
 void register_window(HWND window);
 
+// Records that the window came to the foreground or left it, and tells the
+// window (WM_ACTIVATEAPP). Foreground devices such as the mouse follow it.
+void set_foreground(HWND window, bool foreground);
+
 // The message queue.
 void post(HWND window, UINT message, WPARAM w, LPARAM l);
 bool pop(MSG& out);
 // Moves waiting SDL events into the queue as window messages.
 void pump_events();
+// Posts WM_CLOSE to the game window once a close signal has come.
+void post_asked_close();
 
 // Relative motion and wheel notches of the real mouse since the last take.
 struct MouseMotion {
@@ -46,8 +55,13 @@ struct MouseMotion {
 };
 MouseMotion take_mouse_motion();
 
-// Virtual-key codes to and from SDL keys.
+// Virtual-key codes to and from SDL keys. The code a key's messages carry is
+// also the code that polls it, so every key a binding can name is read.
 int virtual_key_from_sdl(SDL_Keycode key);
+// The SDL keys that answer for a virtual-key code (none when SDL has no such key).
+std::vector<SDL_Keycode> sdl_keys_of_virtual_key(int virtual_key);
+// The SDL mouse-button mask of a mouse button's virtual-key code, 0 for other codes.
+Uint32 sdl_button_mask_of_virtual_key(int virtual_key);
 bool is_real_key_down(int virtual_key);
 
 // Cursor shape and display counter applied to SDL.

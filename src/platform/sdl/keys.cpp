@@ -1,5 +1,7 @@
 // Virtual-key codes, the asynchronous key state and the cursor.
 
+#include <vector>
+
 #include "platform/autoplay.h"
 #include "platform/sdl/host.h"
 #include "platform/sdl/scripted_input.h"
@@ -19,6 +21,10 @@ constexpr KeyPair special_keys[] = {
     {VK_NEXT, SDLK_PAGEDOWN},  {VK_END, SDLK_END},         {VK_HOME, SDLK_HOME},
     {VK_LEFT, SDLK_LEFT},      {VK_UP, SDLK_UP},           {VK_RIGHT, SDLK_RIGHT},
     {VK_DOWN, SDLK_DOWN},      {VK_INSERT, SDLK_INSERT},   {VK_DELETE, SDLK_DELETE},
+    {VK_NUMPAD0, SDLK_KP_0},   {VK_NUMPAD1, SDLK_KP_1},    {VK_NUMPAD2, SDLK_KP_2},
+    {VK_NUMPAD3, SDLK_KP_3},   {VK_NUMPAD4, SDLK_KP_4},    {VK_NUMPAD5, SDLK_KP_5},
+    {VK_NUMPAD6, SDLK_KP_6},   {VK_NUMPAD7, SDLK_KP_7},    {VK_NUMPAD8, SDLK_KP_8},
+    {VK_NUMPAD9, SDLK_KP_9},   {VK_SEPARATOR, SDLK_KP_COMMA},
     {VK_MULTIPLY, SDLK_KP_MULTIPLY}, {VK_ADD, SDLK_KP_PLUS}, {VK_SUBTRACT, SDLK_KP_MINUS},
     {VK_DECIMAL, SDLK_KP_PERIOD}, {VK_DIVIDE, SDLK_KP_DIVIDE}, {VK_NUMLOCK, SDLK_NUMLOCKCLEAR},
     {VK_SCROLL, SDLK_SCROLLLOCK}, {VK_LSHIFT, SDLK_LSHIFT}, {VK_RSHIFT, SDLK_RSHIFT},
@@ -43,14 +49,6 @@ bool is_sdl_key_down(SDL_Keycode key) {
     return scancode < count && state[scancode];
 }
 
-bool is_mouse_button_down(int virtual_key) {
-    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-    if (virtual_key == VK_LBUTTON) return (buttons & SDL_BUTTON_LMASK) != 0;
-    if (virtual_key == VK_RBUTTON) return (buttons & SDL_BUTTON_RMASK) != 0;
-    if (virtual_key == VK_MBUTTON) return (buttons & SDL_BUTTON_MMASK) != 0;
-    return false;
-}
-
 HCURSOR cursor_shape = LoadCursorA(nullptr, IDC_ARROW);
 int cursor_counter = 0;  // the ShowCursor display counter: shown while >= 0
 
@@ -61,8 +59,6 @@ namespace platform::sdl {
 int virtual_key_from_sdl(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + static_cast<int>(key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + static_cast<int>(key - SDLK_0);
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + static_cast<int>(key - SDLK_KP_1);
-    if (key == SDLK_KP_0) return VK_NUMPAD0;
     for (int i = 0; i < 24; ++i) {
         if (function_keys[i] == key) return VK_F1 + i;
     }
@@ -72,17 +68,36 @@ int virtual_key_from_sdl(SDL_Keycode key) {
     return 0;
 }
 
-bool is_real_key_down(int vk) {
-    if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) return is_mouse_button_down(vk);
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    if (vk >= 'A' && vk <= 'Z') return is_sdl_key_down(SDLK_a + (vk - 'A'));
-    if (vk >= '0' && vk <= '9') return is_sdl_key_down(SDLK_0 + (vk - '0'));
-    if (vk >= VK_F1 && vk <= VK_F24) return is_sdl_key_down(function_keys[vk - VK_F1]);
-    if (vk == VK_SHIFT) return is_sdl_key_down(SDLK_LSHIFT) || is_sdl_key_down(SDLK_RSHIFT);
-    if (vk == VK_CONTROL) return is_sdl_key_down(SDLK_LCTRL) || is_sdl_key_down(SDLK_RCTRL);
-    if (vk == VK_MENU) return is_sdl_key_down(SDLK_LALT) || is_sdl_key_down(SDLK_RALT);
+std::vector<SDL_Keycode> sdl_keys_of_virtual_key(int vk) {
+    if (vk >= 'A' && vk <= 'Z') return {SDLK_a + (vk - 'A')};
+    if (vk >= '0' && vk <= '9') return {SDLK_0 + (vk - '0')};
+    if (vk >= VK_F1 && vk <= VK_F24) return {function_keys[vk - VK_F1]};
+    if (vk == VK_SHIFT) return {SDLK_LSHIFT, SDLK_RSHIFT};
+    if (vk == VK_CONTROL) return {SDLK_LCTRL, SDLK_RCTRL};
+    if (vk == VK_MENU) return {SDLK_LALT, SDLK_RALT};
+    std::vector<SDL_Keycode> keys;
     for (const KeyPair& pair : special_keys) {
-        if (pair.virtual_key == vk && is_sdl_key_down(pair.key)) return true;
+        if (pair.virtual_key == vk) keys.push_back(pair.key);
+    }
+    return keys;
+}
+
+Uint32 sdl_button_mask_of_virtual_key(int vk) {
+    switch (vk) {
+        case VK_LBUTTON: return SDL_BUTTON_LMASK;
+        case VK_RBUTTON: return SDL_BUTTON_RMASK;
+        case VK_MBUTTON: return SDL_BUTTON_MMASK;
+        case VK_XBUTTON1: return SDL_BUTTON_X1MASK;
+        case VK_XBUTTON2: return SDL_BUTTON_X2MASK;
+        default: return 0;
+    }
+}
+
+bool is_real_key_down(int vk) {
+    if (Uint32 mask = sdl_button_mask_of_virtual_key(vk)) return (SDL_GetMouseState(nullptr, nullptr) & mask) != 0;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    for (SDL_Keycode key : sdl_keys_of_virtual_key(vk)) {
+        if (is_sdl_key_down(key)) return true;
     }
     return false;
 }

@@ -8,13 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/autoplay.h"
 #include "platform/mmsystem.h"
+#include "platform/process.h"
 #include "platform/sdl/host.h"
 #include "platform/sdl/scripted_input.h"
 
@@ -26,8 +26,9 @@ struct KernelObject {
 };
 
 // Named mutexes are lock files in the user's runtime folder. While the harness
-// runs, the name also carries the working folder, so that harness runs in
-// different folders do not see each other but two in one folder do.
+// runs, the name also carries the folder the game was started in, so that
+// harness runs in different folders do not see each other but two in one
+// folder do (also when the installed game has moved into its data folder).
 std::string lock_path(LPCSTR name) {
     std::string folder;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
@@ -41,9 +42,7 @@ std::string lock_path(LPCSTR name) {
     }
     file += "-" + std::to_string(getuid());
     if (platform::autoplay::enabled()) {
-        std::error_code error;
-        std::string here = std::filesystem::current_path(error).string();
-        file += "-autoplay-" + std::to_string(std::hash<std::string>{}(here));
+        file += "-autoplay-" + std::to_string(std::hash<std::string>{}(platform::starting_folder()));
     }
     return folder + "/" + file + ".lock";
 }

@@ -92,7 +92,7 @@ BOOL ShowWindow(HWND window, int show_command) {
     } else {
         SDL_ShowWindow(window->sdl);
         // The harness's game is always the active application.
-        if (!was_visible && platform::autoplay::enabled()) platform::sdl::post(window, WM_ACTIVATEAPP, TRUE, 0);
+        if (!was_visible && platform::autoplay::enabled()) platform::sdl::set_foreground(window, true);
     }
     return was_visible ? TRUE : FALSE;
 }

@@ -33,6 +33,29 @@ void vertical_gradient(Image& image, int top, int bottom, const Color& from, con
     }
 }
 
+float to_linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float to_srgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f; }
+float luminance(const Color& c) {
+    return 0.2126f * to_linear(c.r) + 0.7152f * to_linear(c.g) + 0.0722f * to_linear(c.b);
+}
+
+// The story text is pale, has no outline and scrolls over the whole picture,
+// so every patch about a letter in size is kept dark enough for it to stand
+// out: the brightness around each pixel (its luminance, averaged over a
+// glyph-sized square) is limited softly to `limit`. Dark parts stay as they
+// are, bright ones are dimmed, and small lights (windows, stars) stay
+// brighter than what is around them.
+void shade_for_text(Image& image, float limit) {
+    const Image around = image.blurred(16);
+    image.map([&](int x, int y, const Color& c) {
+        const float local = luminance(around.at(x, y));
+        if (local <= 0.0f) return c;
+        const float factor = limit * (1.0f - std::exp(-local / limit)) / local;
+        return Color{to_srgb(to_linear(c.r) * factor), to_srgb(to_linear(c.g) * factor), to_srgb(to_linear(c.b) * factor),
+                     c.a};
+    });
+}
+
 void cloud(Image& image, float cx, float cy, float size, const Color& color) {
     const Color shade = mix(color, rgb(0x9FB8D9), 0.35f);
     for (int pass = 0; pass < 2; ++pass) {
@@ -48,9 +71,10 @@ void cloud(Image& image, float cx, float cy, float size, const Color& color) {
     }
 }
 
-// A row of buildings standing on `base`, with windows, in the given colours.
+// A row of buildings standing on `base`, with windows, in the given colours;
+// lit windows are cool (window_light 0) to warm (1), at `window_glow` of their full brightness.
 void skyline(Image& image, Random& random, float base, float low, float high, const std::vector<int>& palette,
-             float window_light, float width_low, float width_high) {
+             float window_light, float width_low, float width_high, float window_glow = 1.0f) {
     float x = static_cast<float>(random.uniform(-60, 0));
     while (x < image.width()) {
         const float w = static_cast<float>(random.uniform(width_low, width_high));
@@ -63,7 +87,8 @@ void skyline(Image& image, Random& random, float base, float low, float high, co
         for (float wy = top + 18; wy + cell * 0.7f < base - 10; wy += cell * 1.1f)
             for (float wx = x + cell * 0.4f; wx + cell * 0.6f < x + w - 8; wx += cell) {
                 const bool lit = random.chance(0.75);
-                const Color glass = lit ? mix(rgb(0xBFE6FF), rgb(0xFFF3B0), window_light) : scaled(wall, 0.7f);
+                const Color glass =
+                    lit ? scaled(mix(rgb(0xBFE6FF), rgb(0xFFF3B0), window_light), window_glow) : scaled(wall, 0.7f);
                 image.fill_rect(wx, wy, wx + cell * 0.55f, wy + cell * 0.7f, glass);
             }
         if (random.chance(0.3)) {  // a gabled house roof
@@ -159,26 +184,26 @@ Image story_background(int look) {
     if (look == 1) {  // a city at sunset
         vertical_gradient(image, 0, 600, rgb(0x3D3B8E), rgb(0xFF9F5A));
         image.fill_circle(560, 380, 60, rgb(0xFFE08A));
-        skyline(image, random, 600, 80, 300, {0x2B2D42, 0x3A3D5C, 0x44475E}, 0.9f, 50, 110);
+        skyline(image, random, 600, 80, 300, {0x2B2D42, 0x3A3D5C, 0x44475E}, 0.9f, 50, 110, 0.6f);
     } else if (look == 2) {  // the city at night
         vertical_gradient(image, 0, 600, rgb(0x070B24), rgb(0x23305E));
         for (int i = 0; i < 160; ++i) {
             const Draws star = draw_four(random, 0, 800, 0, 380, 0.6, 1.8, 0.4, 1);
             image.fill_circle(star.a, star.b, star.c, {1, 1, 0.9f, star.d});
         }
-        image.fill_circle(640, 110, 44, rgb(0xF5F3CE));
+        image.fill_circle(640, 110, 44, rgb(0xE0DDB6));
         image.fill_circle(624, 98, 40, rgb(0x0E1436));
-        skyline(image, random, 600, 100, 330, {0x141A33, 0x1B2244, 0x232B52}, 1.0f, 50, 120);
-    } else {  // morning clouds over the roofs
-        vertical_gradient(image, 0, 600, rgb(0x5AA9E6), rgb(0xE3F4FF));
+        skyline(image, random, 600, 100, 330, {0x141A33, 0x1B2244, 0x232B52}, 1.0f, 50, 120, 0.6f);
+    } else {  // morning clouds over the roofs, in the deep colours of early light
+        vertical_gradient(image, 0, 600, rgb(0x245A8F), rgb(0x5F8AB0));
         for (int i = 0; i < 6; ++i) {
             const Draws at = draw_four(random, 40, 760, 60, 300, 25, 50);
-            cloud(image, at.a, at.b, at.c, rgb(0xFFFFFF));
+            cloud(image, at.a, at.b, at.c, rgb(0x8FA5BD));
         }
-        skyline(image, random, 600, 60, 200, {0xF4A261, 0x8ECAE6, 0xF28FAD, 0x90D7B4, 0xFFD166}, 0.1f, 60, 120);
+        skyline(image, random, 600, 60, 200, {0xB9733F, 0x56879F, 0xAD5F78, 0x57907A, 0xB88F33}, 0.1f, 60, 120,
+                0.75f);
     }
-    // Darken a little so the story text reads on top.
-    image.map([](int, int, const Color& c) { return scaled(c, 0.8f); });
+    shade_for_text(image, 0.2f);
     return image;
 }
 

@@ -10,6 +10,7 @@ inline const char* font_file() { return "/usr/share/fonts/truetype/vlgothic/VL-G
 
 Image item_sheet();                   // media/image/item.png
 Image title_sheet(const Font& font);  // media/image/title.png
+Image replay_button();                // media/image/replay-button.png
 Image title_background();             // media/image/title-bg.png
 Image noise_background();             // media/image/noise.jpg
 Image default_preview(const Font& font);  // media/stage/default.png

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
         media::write_output(root / "image" / "item.png", media::item_sheet().png());
         media::write_output(root / "image" / "title.png", media::title_sheet(font).png());
         media::write_output(root / "image" / "title-bg.png", media::title_background().png());
+        media::write_output(root / "image" / "replay-button.png", media::replay_button().png());
         media::write_output(root / "image" / "noise.jpg", media::noise_background().jpeg(90));
         for (int look = 1; look <= 3; ++look)
             media::write_output(root / "image" / ("story-" + std::to_string(look) + ".png"),

@@ -1,0 +1,78 @@
+#include "app/CommandLine.h"
+
+#include <vector>
+
+#ifndef PINWHEEL_VERSION
+#define PINWHEEL_VERSION "unknown"
+#endif
+
+namespace pinwheel {
+
+namespace {
+
+std::vector<std::string> split_arguments(const std::string& command_line) {
+    std::vector<std::string> arguments;
+    std::string current;
+    bool in_argument = false;
+    bool quoted = false;
+    for (char c : command_line) {
+        if (c == '"') {
+            quoted = !quoted;
+            in_argument = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (in_argument) arguments.push_back(current);
+            current.clear();
+            in_argument = false;
+        } else {
+            current += c;
+            in_argument = true;
+        }
+    }
+    if (in_argument) arguments.push_back(current);
+    return arguments;
+}
+
+const char* help_text =
+    "Usage: pinwheel [OPTION]\n"
+    "A first-person 3-D action game: run, jump and climb across a city of blocks.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Started in a folder that holds media/ (the source folder), the game keeps its\n"
+    "settings (pinwheel.config), progress (save/) and logs (log/) in that folder.\n"
+    "Installed and started anywhere else, it reads its media from the installed\n"
+    "data folder and keeps\n"
+    "  settings  in $XDG_CONFIG_HOME/pinwheel/pinwheel.config (~/.config/pinwheel/)\n"
+    "  progress  in $XDG_DATA_HOME/pinwheel/save/ (~/.local/share/pinwheel/save/)\n"
+    "  logs      in $XDG_STATE_HOME/pinwheel/log/ (~/.local/state/pinwheel/log/)\n"
+    "and lists your own extension stages from $XDG_DATA_HOME/pinwheel/stage_ext/.\n"
+    "\n"
+    "Escape goes back a screen and quits from the title; F5 switches full screen.\n"
+    "See pinwheel(6) for the controls and the settings.\n";
+
+CommandLineAnswer refuse(const std::string& why) {
+    return {false, 2, "pinwheel: " + why + "\nTry 'pinwheel --help' for more information.\n", true};
+}
+
+}  // namespace
+
+std::string version_text() { return std::string("pinwheel ") + PINWHEEL_VERSION; }
+
+CommandLineAnswer read_command_line(const std::string& command_line) {
+    const std::vector<std::string> arguments = split_arguments(command_line);
+    if (arguments.empty()) return {};
+    bool wants_help = false;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            wants_help = true;
+        } else if (argument != "--version") {
+            if (!argument.empty() && argument.front() == '-') return refuse("unknown option '" + argument + "'");
+            return refuse("unexpected argument '" + argument + "'");
+        }
+    }
+    if (wants_help) return {false, 0, help_text, false};
+    return {false, 0, version_text() + "\n", false};
+}
+
+}  // namespace pinwheel

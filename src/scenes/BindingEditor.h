@@ -1,0 +1,37 @@
+#pragma once
+
+namespace game {
+class Config;
+}
+
+namespace pinwheel {
+
+// Changes the key and joystick-button bindings in the settings store, in the
+// form Input reads them. A key or button another binding already has is
+// swapped: that binding takes this one's old key, where the settings file can
+// hold it for that binding; otherwise the change is refused.
+class BindingEditor {
+public:
+    explicit BindingEditor(game::Config* config) : config_(config) {}
+
+    struct Result {
+        enum Outcome { bound, swapped, unchanged, cannot_store, taken };
+        Outcome outcome = unchanged;
+        int other = -1;  // the binding swapped with, or the one that keeps the key
+    };
+
+    // Indices into key_bindings and joystick_bindings.
+    int key_code(int binding) const;
+    int joystick_button(int binding) const;
+    Result bind_key(int binding, int virtual_key);
+    Result bind_joystick_button(int binding, int button);
+    // Every key and joystick binding back to its default.
+    void restore_defaults();
+
+private:
+    void write_key(int binding, int virtual_key);
+
+    game::Config* config_;
+};
+
+}  // namespace pinwheel

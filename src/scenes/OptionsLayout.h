@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/win32.h"
+
+namespace pinwheel {
+
+// Where the options screen puts its parts in a client area of width ×
+// height pixels. The screen is laid out for 640 × 480 and scaled by the
+// smaller of the two ratios, centred; so it keeps its shape from 640 × 480
+// to wide windows.
+class OptionsLayout {
+public:
+    OptionsLayout(int width, int height);
+
+    static constexpr int design_width = 640;
+    static constexpr int design_height = 480;
+
+    float scale() const { return scale_; }
+    // A font height given for 640 × 480, at this size.
+    int font_height(int design_pixels) const;
+
+    RECT heading() const;
+    // The back button in the window's top right corner.
+    RECT back_button() const;
+    RECT tab(int index, int count) const;
+    // The card the rows sit on.
+    RECT panel() const;
+    RECT column_title(int column, int columns) const;
+    RECT row(int column, int slot, int columns) const;
+    // Parts of a row: where its value is shown, the arrows at the value's
+    // ends, and a slider's bar and number.
+    RECT value_area(int column, int slot, int columns) const;
+    RECT previous_arrow(int column, int slot, int columns) const;
+    RECT next_arrow(int column, int slot, int columns) const;
+    RECT slider_bar(int column, int slot, int columns) const;
+    RECT slider_number(int column, int slot, int columns) const;
+    // Two lines at the panel's foot for prompts and notices.
+    RECT message() const;
+
+private:
+    struct Box {
+        float left, top, right, bottom;
+    };
+    Box design_row(int column, int slot, int columns) const;
+    Box design_value_area(int column, int slot, int columns) const;
+    RECT to_client(const Box& box) const;
+
+    int width_;
+    int height_;
+    float scale_;
+    float origin_x_;
+    float origin_y_;
+};
+
+}  // namespace pinwheel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "app/Scene.h"
+#include "scenes/CornerButton.h"
+#include "scenes/OptionsModel.h"
+
+class IDirect3DTexture9;
+namespace game {
+class Sound;
+}
+
+namespace pinwheel {
+
+// The options screen: every setting a player changes, a page per tab, each
+// change in effect at once and written to the settings file. Reached from
+// the title and the stage select; Escape or the back button returns there.
+class OptionsScene : public Scene {
+public:
+    explicit OptionsScene(GameMain* game_main);
+    ~OptionsScene() override;
+
+    void update() override;
+    bool render() override;
+    // Escape first cancels a key being waited for.
+    bool takes_escape() const override { return true; }
+    bool reads_all_keys() const override { return true; }
+
+    // "title" or "stage_select": where the screen was reached from.
+    std::string return_scene_;
+    OptionsModel model_;
+    IDirect3DTexture9* sprite_texture_ = nullptr;
+    IDirect3DTexture9* background_texture_ = nullptr;
+    game::Sound* ok_sound_ = nullptr;
+    game::Sound* click_sound_ = nullptr;
+
+private:
+    OptionsInput read_input();
+    // Puts the changed settings into effect and writes the settings file.
+    void apply(unsigned changes);
+    void draw_rows(const OptionsLayout& layout);
+    void draw_texts(const OptionsLayout& layout);
+
+    CornerButton back_button_{text::back};
+    int last_pointer_x_ = 0;
+    int last_pointer_y_ = 0;
+    bool first_frame_ = true;
+    unsigned frame_ = 0;
+};
+
+}  // namespace pinwheel
