@@ -74,10 +74,11 @@ public:
         text << log.rdbuf();
         std::smatch found;
         const std::string output = text.str();
-        const std::regex report(R"(a frame: wall ([0-9.]+) ms, cpu ([0-9.]+) ms \(main thread ([0-9.]+) ms\), )"
+        // A harness from before the game's own thread was measured leaves that figure out.
+        const std::regex report(R"(a frame: wall ([0-9.]+) ms, cpu ([0-9.]+) ms(?: \(main thread ([0-9.]+) ms\))?, )"
                                 R"(draws ([0-9.]+), triangles ([0-9]+); peak memory ([0-9.]+) MB)");
         if (!std::regex_search(output, found, report)) return false;
-        cost = {std::stod(found[1]), std::stod(found[2]), std::stod(found[3]),
+        cost = {std::stod(found[1]), std::stod(found[2]), found[3].matched ? std::stod(found[3]) : 0.0,
                 std::stod(found[4]), std::stod(found[5]), std::stod(found[6])};
         return true;
     }
