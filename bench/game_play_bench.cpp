@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,7 +53,11 @@ struct FrameCost {
 class GameFolder {
 public:
     explicit GameFolder(bool extension_stage) {
-        path_ = fs::temp_directory_path() / ("pinwheel-bench-play-" + std::to_string(std::rand()));
+        // A name of this process and run, so that a folder left by a killed run is never in the way.
+        static int runs = 0;
+        path_ = fs::temp_directory_path() /
+                ("pinwheel-bench-play-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+        fs::remove_all(path_);
         fs::create_directories(path_ / "save");
         fs::create_directories(path_ / "log");
         fs::create_symlink(media_folder(), path_ / "media");
