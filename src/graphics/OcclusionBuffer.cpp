@@ -11,6 +11,16 @@ namespace {
 constexpr float edge_margin = 1e-3f;
 constexpr float depth_margin = 1e-6f;
 
+// A cell coordinate rounded down (or up) to an index in lo … hi; clamped
+// before the conversion, since a point close to the eye's plane projects far
+// beyond what an int holds.
+int cell_floor(float v, int lo, int hi) {
+    return static_cast<int>(std::floor(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi))));
+}
+int cell_ceil(float v, int lo, int hi) {
+    return static_cast<int>(std::ceil(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi))));
+}
+
 }  // namespace
 
 void OcclusionBuffer::reset(int columns, int rows) {
@@ -70,10 +80,10 @@ void OcclusionBuffer::add_face(const D3DXVECTOR4* corners, int count) {
     const float pb = ((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / span;
     const float pc = z[0] - pa * x[0] - pb * y[0];
 
-    const int left = std::max(0, static_cast<int>(std::floor(*std::min_element(x, x + count))));
-    const int right = std::min(columns_, static_cast<int>(std::ceil(*std::max_element(x, x + count))));
-    const int bottom = std::max(0, static_cast<int>(std::floor(*std::min_element(y, y + count))));
-    const int top = std::min(rows_, static_cast<int>(std::ceil(*std::max_element(y, y + count))));
+    const int left = cell_floor(*std::min_element(x, x + count), 0, columns_);
+    const int right = cell_ceil(*std::max_element(x, x + count), 0, columns_);
+    const int bottom = cell_floor(*std::min_element(y, y + count), 0, rows_);
+    const int top = cell_ceil(*std::max_element(y, y + count), 0, rows_);
     if (right - left < 1 || top - bottom < 1) return;  // covers no whole cell
 
     // Which cell corners lie inside, a row of corners at a time; a cell is
@@ -128,10 +138,10 @@ bool OcclusionBuffer::hides(const BoundingBox& box, const D3DXMATRIX& view_proje
     }
     if (!std::isfinite(left + right + bottom + top + nearest)) return false;
     // Every cell the box may touch, a cell more on each side for rounding.
-    const int first_column = std::max(0, static_cast<int>(std::floor(left)) - 1);
-    const int last_column = std::min(columns_ - 1, static_cast<int>(std::floor(right)) + 1);
-    const int first_row = std::max(0, static_cast<int>(std::floor(bottom)) - 1);
-    const int last_row = std::min(rows_ - 1, static_cast<int>(std::floor(top)) + 1);
+    const int first_column = std::max(0, cell_floor(left, -2, columns_ + 1) - 1);
+    const int last_column = std::min(columns_ - 1, cell_floor(right, -2, columns_ + 1) + 1);
+    const int first_row = std::max(0, cell_floor(bottom, -2, rows_ + 1) - 1);
+    const int last_row = std::min(rows_ - 1, cell_floor(top, -2, rows_ + 1) + 1);
     if (first_column > last_column || first_row > last_row) return false;  // off the picture: not for us to say
     for (int row = first_row; row <= last_row; ++row) {
         const float* cells = &depth_[static_cast<size_t>(row) * columns_];

@@ -43,6 +43,9 @@ TEST(OcclusionBuffer, HidesOnlyWhatLiesWhollyBehindAFaceTheDeviceDraws) {
         {"through the wall", box(-1, -1, 9, 1, 1, 12), false},
         {"behind, but reaching past its edge", box(3, -1, 20, 12, 1, 22), false},
         {"reaching behind the eye", box(-1, -1, -5, 1, 1, 30), false},
+        // Projects billions of cells beyond the picture's edges.
+        {"reaching just short of the eye, far to the sides", box(-1e9f, -1e9f, 1e-12f, 1e9f, 1e9f, 30), false},
+        {"far off to the side, behind", box(1e9f, -1, 20, 2e9f, 1, 22), false},
         {"nothing", BoundingBox{}, false},
     };
     OcclusionBuffer buffer;
