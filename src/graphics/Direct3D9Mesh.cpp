@@ -13,6 +13,14 @@
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9TextureManager.h"
 
+namespace {
+
+void check(HRESULT result, int line) {
+    if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", line, result);
+}
+
+}  // namespace
+
 Direct3D9Mesh::~Direct3D9Mesh() {
     delete[] materials_;
     delete[] textures_;
@@ -88,9 +96,6 @@ void Direct3D9Mesh::describe_for_instances() {
     subset_ranges_.clear();
     subset_opaque_.assign(material_count_, -1);
     bounds_ = BoundingBox();
-    auto check = [](HRESULT result, int line) {
-        if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", line, result);
-    };
     vertex_stride_ = mesh_->GetNumBytesPerVertex();
     void* vertices = nullptr;
     check(mesh_->LockVertexBuffer(D3DLOCK_READONLY, &vertices), __LINE__);
@@ -157,9 +162,6 @@ bool join(Direct3D9Mesh::OccluderFace& first, const Direct3D9Mesh::OccluderFace&
 void Direct3D9Mesh::pick_occluder_faces() {
     occluder_faces_.clear();
     if (bounds_.empty || !(mesh_->GetOptions() & D3DXMESH_32BIT)) return;
-    auto check = [](HRESULT result, int line) {
-        if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", line, result);
-    };
     void* vertex_data = nullptr;
     void* index_data = nullptr;
     check(mesh_->LockVertexBuffer(D3DLOCK_READONLY, &vertex_data), __LINE__);
@@ -266,7 +268,6 @@ void Direct3D9Mesh::render_subsets(const char* module, int material_line, int te
     }
 }
 
-
 bool Direct3D9Mesh::is_subset_opaque(DWORD subset) {
     if (subset >= material_count_) return false;
     if (subset_opaque_[subset] < 0) {
@@ -284,9 +285,6 @@ void Direct3D9Mesh::render_subset_instances(DWORD subset, UINT instance_count) {
     }
     if (!range || range->FaceCount == 0 || instance_count == 0) return;
     IDirect3DDevice9* device = direct_3d_->get_device();
-    auto check = [](HRESULT result, int line) {
-        if (FAILED(result)) throw common::exception<long>("Direct3D9Mesh", line, result);
-    };
     if (!vertex_buffer_) {
         check(mesh_->GetVertexBuffer(&vertex_buffer_), __LINE__);
         check(mesh_->GetIndexBuffer(&index_buffer_), __LINE__);

@@ -9,12 +9,11 @@ namespace pinwheel {
 
 void draw_stretched(ID3DXSprite* sprite, IDirect3DTexture9* sheet, const RECT& source, const RECT& box,
                     D3DCOLOR colour) {
-    D3DXMATRIX scaling;
-    D3DXMATRIX translation;
-    D3DXMatrixScaling(&scaling, static_cast<float>(box.right - box.left) / (source.right - source.left),
-                      static_cast<float>(box.bottom - box.top) / (source.bottom - source.top), 1.0f);
-    D3DXMatrixTranslation(&translation, static_cast<float>(box.left), static_cast<float>(box.top), 0.0f);
-    draw_layer(sprite, sheet, source, 0.0f, 0.0f, scaling * translation, colour);
+    const D3DXMATRIX transform =
+        stretch_and_move(static_cast<float>(box.right - box.left) / (source.right - source.left),
+                         static_cast<float>(box.bottom - box.top) / (source.bottom - source.top),
+                         static_cast<float>(box.left), static_cast<float>(box.top));
+    draw_layer(sprite, sheet, source, 0.0f, 0.0f, transform, colour);
 }
 
 void draw_card(ID3DXSprite* sprite, IDirect3DTexture9* sheet, const RECT& box, D3DCOLOR colour, float depth) {
