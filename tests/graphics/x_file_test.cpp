@@ -122,6 +122,17 @@ TEST(XFile, AMeshWithoutMaterialsIsOneMidGreySubset) {
     EXPECT_EQ(read.materials[0].texture, "");
 }
 
+TEST(XFile, AZeroIsZeroWhateverItsExponent) {
+    XModel read;
+    std::string error;
+    ASSERT_TRUE(read_x_file("xof 0303txt 0032\nMesh { 3; 0e999;0;0;, 1;0;0;, 0;1;-0.0e-999;; 1; 3;0,1,2;; }\n", read,
+                            error))
+        << error;
+    ASSERT_EQ(read.vertices.size(), 3u);
+    EXPECT_EQ(read.vertices[0].position[0], 0.0f);
+    EXPECT_EQ(read.vertices[2].position[2], 0.0f);
+}
+
 // Replaces the first `from` in the model with `to`.
 std::string damaged(const std::string& from, const std::string& to) {
     std::string text = model;

@@ -61,7 +61,7 @@ public:
         std::vector<MeshData> meshes;
         while (next_ < tokens_.size()) {
             std::string kind;
-            if (!name(kind) || !data_object(kind, Matrix{}, 0, meshes)) return fail_into(error);
+            if (!name(kind) || !data_object(kind, 0, meshes)) return fail_into(error);
         }
         if (meshes.empty()) {
             failure_ = "no mesh";
@@ -181,7 +181,8 @@ private:
                 if (t[p] == '-' || t[p] == '+') ++p;
                 int exponent = 0;
                 for (; digit(); ++p) exponent = std::min(exponent * 10 + (t[p] - '0'), 1000);
-                value *= std::pow(10.0f, static_cast<float>(negative_exponent ? -exponent : exponent));
+                // Zero stays zero whatever its exponent (0 × 10^999 is not infinity times zero).
+                if (value != 0) value *= std::pow(10.0f, static_cast<float>(negative_exponent ? -exponent : exponent));
             }
             if (negative) value = -value;
         }
@@ -212,12 +213,11 @@ private:
     // --- the format ---
 
     // A data object whose kind name has been read, at any level.
-    bool data_object(const std::string& kind, const Matrix& parent, int depth, std::vector<MeshData>& meshes) {
+    bool data_object(const std::string& kind, int depth, std::vector<MeshData>& meshes) {
         if (kind == "template") return open_object() && skip_object_body();
-        if (kind == "Frame") return frame(parent, depth + 1, meshes);
+        if (kind == "Frame") return frame(depth + 1, meshes);
         if (kind == "Mesh") {
             meshes.emplace_back();
-            meshes.back().transform = parent;
             return mesh(meshes.back());
         }
         if (kind == "Material") {
@@ -233,7 +233,7 @@ private:
         return open_object() && skip_object_body();
     }
 
-    bool frame(const Matrix& parent, int depth, std::vector<MeshData>& meshes) {
+    bool frame(int depth, std::vector<MeshData>& meshes) {
         if (depth > max_frame_depth) return fail("frames nested too deeply");
         if (!open_object()) return false;
         Matrix local;
@@ -250,14 +250,15 @@ private:
                     for (float& value : row)
                         if (!real(value)) return false;
                 if (!expect(Token::close)) return false;
-            } else if (!data_object(kind, Matrix{}, depth, inside)) {
+            } else if (!data_object(kind, depth, inside)) {
                 return false;
             }
         }
         ++next_;
-        // The frame's own matrix comes first, then its parents'.
+        // The meshes' own frames' matrices come first, then this frame's; the
+        // frames around it add theirs as they close.
         for (MeshData& m : inside) {
-            m.transform = m.transform.then(local).then(parent);
+            m.transform = m.transform.then(local);
             meshes.push_back(std::move(m));
         }
         return true;
@@ -409,30 +410,37 @@ private:
         return out;
     }
 
-    // Normals go through the inverse transpose (the cofactors, with the sign
-    // of the determinant) and are made unit length again.
-    static std::array<float, 3> transform_normal(const Matrix& t, const std::array<float, 3>& n) {
-        const auto& m = t.m;
+    // Normals go through the inverse transpose: the cofactors, with the sign
+    // of the determinant, made once for a mesh's transform.
+    struct NormalTransform {
         float cofactor[3][3];
-        for (int r = 0; r < 3; ++r)
+        float sign;
+
+        explicit NormalTransform(const Matrix& t) {
+            const auto& m = t.m;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    cofactor[r][c] = m[(r + 1) % 3][(c + 1) % 3] * m[(r + 2) % 3][(c + 2) % 3] -
+                                     m[(r + 1) % 3][(c + 2) % 3] * m[(r + 2) % 3][(c + 1) % 3];
+            const float determinant = m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
+            sign = determinant < 0 ? -1.0f : 1.0f;
+        }
+
+        // Made unit length again; a normal that cannot be stays as it was.
+        std::array<float, 3> operator()(const std::array<float, 3>& n) const {
+            std::array<float, 3> out;
             for (int c = 0; c < 3; ++c)
-                cofactor[r][c] = m[(r + 1) % 3][(c + 1) % 3] * m[(r + 2) % 3][(c + 2) % 3] -
-                                 m[(r + 1) % 3][(c + 2) % 3] * m[(r + 2) % 3][(c + 1) % 3];
-        const float determinant = m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
-        std::array<float, 3> out;
-        for (int c = 0; c < 3; ++c) out[c] = n[0] * cofactor[0][c] + n[1] * cofactor[1][c] + n[2] * cofactor[2][c];
-        if (determinant < 0)
-            for (float& v : out) v = -v;
-        const float length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
-        if (!(length > 0) || !std::isfinite(length)) return n;
-        for (float& v : out) v /= length;
-        return out;
-    }
+                out[c] = sign * (n[0] * cofactor[0][c] + n[1] * cofactor[1][c] + n[2] * cofactor[2][c]);
+            const float length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+            if (!(length > 0) || !std::isfinite(length)) return n;
+            for (float& v : out) v /= length;
+            return out;
+        }
+    };
 
     static void join(std::vector<MeshData>& meshes, XModel& model) {
         // Every mesh's materials in turn make the subsets; a mesh without a
         // material list draws in mid grey, as such models always have.
-        std::vector<std::uint32_t> first_material;
         for (MeshData& m : meshes) {
             if (m.materials.empty()) {
                 XMaterial grey;
@@ -440,49 +448,53 @@ private:
                 grey.material.Ambient = grey.material.Specular = grey.material.Emissive = {0, 0, 0, 1};
                 m.materials.push_back(grey);
             }
-            first_material.push_back(static_cast<std::uint32_t>(model.materials.size()));
-            for (const XMaterial& material : m.materials) model.materials.push_back(material);
-        }
-        model.subsets.resize(model.materials.size());
-        for (std::uint32_t subset = 0; subset < model.subsets.size(); ++subset) {
-            XModel::Subset& range = model.subsets[subset];
-            range.face_start = static_cast<std::uint32_t>(model.indices.size() / 3);
-            range.vertex_start = static_cast<std::uint32_t>(model.vertices.size());
-            for (size_t i = 0; i < meshes.size(); ++i) {
-                const MeshData& m = meshes[i];
-                if (subset < first_material[i] || subset >= first_material[i] + m.materials.size()) continue;
-                const std::uint32_t local = subset - first_material[i];
-                const bool moved = !m.transform.is_identity();
-                for (size_t f = 0; f < m.faces.size(); ++f) {
-                    if ((m.face_materials.empty() ? 0 : m.face_materials[f]) != local) continue;
-                    const auto& face = m.faces[f];
-                    // A fan from the first corner: (0, 1, 2), (0, 2, 3), …
-                    for (size_t k = 2; k < face.size(); ++k) {
-                        for (size_t corner : {size_t{0}, k - 1, k}) {
-                            const std::uint32_t index = face[corner];
-                            XVertex v{};
-                            std::array<float, 3> p = m.positions[index];
-                            if (moved) p = transform_point(m.transform, p);
-                            std::copy(p.begin(), p.end(), v.position);
-                            if (m.has_normals) {
-                                std::array<float, 3> n = m.normals[m.normal_faces[f][corner]];
-                                if (moved) n = transform_normal(m.transform, n);
-                                std::copy(n.begin(), n.end(), v.normal);
-                            }
-                            if (!m.texcoords.empty()) {
-                                v.texcoord[0] = m.texcoords[index][0];
-                                // v turned over twice, as the game's models have always been
-                                // read: 1 − (1 − v) keeps their last bit as it was.
-                                v.texcoord[1] = 1.0f - (1.0f - m.texcoords[index][1]);
-                            }
-                            model.indices.push_back(static_cast<std::uint32_t>(model.vertices.size()));
-                            model.vertices.push_back(v);
-                        }
-                    }
-                }
+            const NormalTransform normal_transform(m.transform);
+            // The mesh's faces sorted into its materials, in their order.
+            std::vector<std::vector<std::uint32_t>> faces_of(m.materials.size());
+            for (std::uint32_t f = 0; f < m.faces.size(); ++f) {
+                const std::uint32_t material = m.face_materials.empty() ? 0 : m.face_materials[f];
+                if (material < faces_of.size()) faces_of[material].push_back(f);
             }
-            range.face_count = static_cast<std::uint32_t>(model.indices.size() / 3) - range.face_start;
-            range.vertex_count = static_cast<std::uint32_t>(model.vertices.size()) - range.vertex_start;
+            for (size_t material = 0; material < m.materials.size(); ++material) {
+                model.materials.push_back(m.materials[material]);
+                XModel::Subset range;
+                range.face_start = static_cast<std::uint32_t>(model.indices.size() / 3);
+                range.vertex_start = static_cast<std::uint32_t>(model.vertices.size());
+                for (std::uint32_t f : faces_of[material]) add_face(m, normal_transform, f, model);
+                range.face_count = static_cast<std::uint32_t>(model.indices.size() / 3) - range.face_start;
+                range.vertex_count = static_cast<std::uint32_t>(model.vertices.size()) - range.vertex_start;
+                model.subsets.push_back(range);
+            }
+        }
+    }
+
+    // Face f of the mesh as triangles, each corner a vertex of its own.
+    static void add_face(const MeshData& m, const NormalTransform& normal_transform, std::uint32_t f,
+                         XModel& model) {
+        const bool moved = !m.transform.is_identity();
+        const auto& face = m.faces[f];
+        // A fan from the first corner: (0, 1, 2), (0, 2, 3), …
+        for (size_t k = 2; k < face.size(); ++k) {
+            for (size_t corner : {size_t{0}, k - 1, k}) {
+                const std::uint32_t index = face[corner];
+                XVertex v{};
+                std::array<float, 3> p = m.positions[index];
+                if (moved) p = transform_point(m.transform, p);
+                std::copy(p.begin(), p.end(), v.position);
+                if (m.has_normals) {
+                    std::array<float, 3> n = m.normals[m.normal_faces[f][corner]];
+                    if (moved) n = normal_transform(n);
+                    std::copy(n.begin(), n.end(), v.normal);
+                }
+                if (!m.texcoords.empty()) {
+                    v.texcoord[0] = m.texcoords[index][0];
+                    // v turned over twice, as the game's models have always been
+                    // read: 1 − (1 − v) keeps their last bit as it was.
+                    v.texcoord[1] = 1.0f - (1.0f - m.texcoords[index][1]);
+                }
+                model.indices.push_back(static_cast<std::uint32_t>(model.vertices.size()));
+                model.vertices.push_back(v);
+            }
         }
     }
 
