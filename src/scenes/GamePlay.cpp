@@ -58,6 +58,7 @@ GamePlay::GamePlay(const GamePlayContext& context) : context_(context) {
         player_->gravity_ = context_.config->get<float>("player.gravity", 0.01f);
     }
     if (recorder_) recorder_->replay().gravity = player_->gravity_;
+    context_.replay = nullptr;  // the caller's, which need not outlive this
     goal_ = new Goal;
     camera_ = new Camera;
     if (context_.config) camera_->default_fov_ = context_.config->get<float>("camera.fov", 60.0f);

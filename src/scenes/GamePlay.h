@@ -38,7 +38,9 @@ struct GamePlayContext {
     int width = 640;
     int height = 480;
     // A kept run to play again: its input replaces the devices', its stage
-    // and seed the chosen ones, and nothing is saved. Null for play.
+    // and seed the chosen ones, and nothing is saved. Null for play. Read
+    // only while the play is made (the play keeps its own copy), so the
+    // caller may let it go at once.
     const Replay* replay = nullptr;
 };
 

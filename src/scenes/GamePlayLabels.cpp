@@ -18,6 +18,7 @@ constexpr int line_height = 36;
 }  // namespace
 
 void GamePlayScene::draw_run_labels() {
+    if (!is_watching_replay() && !is_goal_) return;  // plain play shows no clock
     Direct3D9Font* font = get_direct_3d()->get_font();
     const LONG width = get_width();
     const LONG height = get_height();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,13 @@
 namespace pinwheel {
 
 namespace {
+
+// Shortest text that reads back as the same float, whatever the locale.
+std::string float_text(float value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 
 constexpr const char* format_line = "pinwheel-replay 1";
 constexpr const char* button_letters = "<>^vABXYLR";
@@ -25,17 +33,6 @@ std::string button_field(std::uint16_t buttons) {
         if (buttons & (1u << i)) field[i] = button_letters[i];
     }
     return field;
-}
-
-// Shortest text that reads back as the same float, whatever the locale.
-std::string float_text(float value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-std::string position_text(const vector3& p) {
-    return float_text(p.x) + " " + float_text(p.y) + " " + float_text(p.z);
 }
 
 // Why a line is unusable; caught by the reader, which adds the line number.
@@ -158,10 +155,8 @@ void read_line(Replay& replay, const std::vector<std::string>& tokens, bool& has
 
 }  // namespace
 
-int Replay::frame_count() const {
-    long long frames = 0;
-    for (const ReplayRun& run : input) frames += run.count;
-    return static_cast<int>(frames);
+std::string position_text(const vector3& p) {
+    return float_text(p.x) + " " + float_text(p.y) + " " + float_text(p.z);
 }
 
 std::string Replay::stage_file_path() const {
@@ -236,13 +231,22 @@ bool replay_from_text(const std::string& text, Replay& replay, std::string& erro
 }
 
 bool load_replay_file(const std::string& path, Replay& replay, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored) && !std::filesystem::is_regular_file(path, ignored)) {
+        error = "it is not a file";  // a folder opens, and then tells a size of its own
+        return false;
+    }
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         error = "the file is missing";
         return false;
     }
     const std::streamoff size = file.tellg();
-    if (size < 0 || size > max_file_size) {
+    if (size < 0) {
+        error = "the file cannot be read";
+        return false;
+    }
+    if (size > max_file_size) {
         error = "the file is too large for a replay";
         return false;
     }

@@ -59,7 +59,6 @@ struct Replay {
     int time = 0;                               // the run's time in frames
 
     bool is_random_city() const { return stage_name.empty(); }
-    int frame_count() const;
     // The stage file ("media/stage_ext/city.stage"); empty for the random city.
     std::string stage_file_path() const;
 };
@@ -78,6 +77,10 @@ bool load_replay_file(const std::string& path, Replay& replay, std::string& erro
 // Writes a replay file atomically. A failure is said on standard error and
 // the previous file, if any, is kept.
 bool save_replay_file(const std::string& path, const Replay& replay);
+
+// A position as replay files write it: the shortest text of each float that
+// reads back as the same float, whatever the locale, with spaces between.
+std::string position_text(const vector3& position);
 
 // A short fingerprint of a stage file's bytes (16 hexadecimal digits): a
 // replay recorded on other bytes is not played.

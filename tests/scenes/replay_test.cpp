@@ -132,6 +132,8 @@ TEST(ReplayOpen, AReplayIsOnlyShownOnTheStageItWasMadeOn) {
          "Stage 0-1 is no longer there"},
         {"a damaged file", [] {}, "save/damaged.replay", "This replay cannot be shown:\nline 14: \"time\" has a bad time"},
         {"no file", [] {}, "save/none.replay", "This replay cannot be shown:\nthe file is missing."},
+        {"a folder", [] { std::filesystem::create_directories("save/folder.replay"); }, "save/folder.replay",
+         "This replay cannot be shown:\nit is not a file."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,7 +2,6 @@
 
 #include <stb_image_write.h>
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "play/Player.h"
 #include "scenes/GamePlay.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/Replay.h"
 #include "scenes/ReplayRequest.h"
 #include "scenes/StageSelectScene.h"
 
@@ -26,12 +26,6 @@ pinwheel::GameMain* game() { return pinwheel::GameMain::get_instance(); }
 
 // The stage being played or watched, if that is the current scene.
 const pinwheel::GamePlay* game_play() { return dynamic_cast<const pinwheel::GamePlay*>(game()->scene_); }
-
-std::string float_text(float value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
 
 }  // namespace
 
@@ -187,8 +181,7 @@ bool Driver::write_report(const Command& command) {
     if (const pinwheel::GamePlay* play = game_play()) {
         const vector3& p = play->goal_frame_ ? play->goal_position_ : play->player_->position_;
         line += " frame " + std::to_string(play->frame_) + " goal " + std::to_string(play->goal_frame_) + " time " +
-                std::to_string(play->get_run_time()) + " position " + float_text(p.x) + " " + float_text(p.y) + " " +
-                float_text(p.z);
+                std::to_string(play->get_run_time()) + " position " + pinwheel::position_text(p);
     }
     if (const auto* select = dynamic_cast<const pinwheel::StageSelectScene*>(game()->scene_)) {
         std::string notice = select->notice_;
