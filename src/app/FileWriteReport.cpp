@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/ErrorReport.h"
 #include "app/GameFolders.h"
 
 namespace pinwheel {
@@ -48,10 +49,7 @@ void report_file_write(const std::string& path, bool written, const std::string&
         "could not write \"" + path + "\" (" + failure + "); the file keeps what it held before";
     std::fprintf(stderr, "pinwheel: %s\n", line.c_str());
     std::fflush(stderr);
-    if (std::FILE* log = std::fopen(write_failure_log_path().c_str(), "a")) {
-        std::fprintf(log, "%s %s\n", local_time_text().c_str(), line.c_str());
-        std::fclose(log);
-    }
+    append_error_log(write_failure_log_path(), local_time_text() + " " + line + "\n");
 }
 
 }  // namespace pinwheel

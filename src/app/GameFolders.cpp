@@ -66,8 +66,6 @@ GameFolderLayout installed_layout(const std::string& data_folder, const Environm
     return layout;
 }
 
-const GameFolderLayout& game_folder_layout() { return layout_in_force(); }
-
 void set_game_folder_layout(GameFolderLayout layout) { layout_in_force() = std::move(layout); }
 
 }  // namespace pinwheel

@@ -61,8 +61,8 @@ using Environment = std::function<std::string(const std::string& name)>;
 // is needed and HOME is not an absolute path.
 GameFolderLayout installed_layout(const std::string& data_folder, const Environment& environment);
 
-// The layout in force: the working folder's until another one is set.
-const GameFolderLayout& game_folder_layout();
+// Sets the layout in force (the working folder's until then), which the
+// single-path functions above answer from.
 void set_game_folder_layout(GameFolderLayout layout);
 
 }  // namespace pinwheel

@@ -11,6 +11,7 @@
 #include "app/GameMain.h"
 #include "app/Random.h"
 #include "app/Scene.h"
+#include "platform/process.h"
 #include "play/Player.h"
 #include "scenes/GamePlay.h"
 #include "scenes/GamePlayScene.h"
@@ -198,13 +199,10 @@ bool Driver::write_report(const Command& command) {
     return true;
 }
 
-Driver::Driver(std::vector<Command> commands) : commands_(std::move(commands)) {
-    std::error_code error;
-    starting_folder_ = std::filesystem::current_path(error).string();
-}
+Driver::Driver(std::vector<Command> commands) : commands_(std::move(commands)) {}
 
 std::string Driver::in_starting_folder(const std::string& file) const {
-    return (std::filesystem::path(starting_folder_) / file).string();
+    return (std::filesystem::path(platform::starting_folder()) / file).string();
 }
 
 bool Driver::take_shot(const Command& command) {

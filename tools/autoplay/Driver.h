@@ -38,7 +38,6 @@ private:
     std::string in_starting_folder(const std::string& file) const;
 
     std::vector<Command> commands_;
-    std::string starting_folder_;
     size_t next_ = 0;
     int frames_to_skip_ = 0;
     int button_to_release_ = 0;

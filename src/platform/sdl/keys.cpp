@@ -68,17 +68,32 @@ int virtual_key_from_sdl(SDL_Keycode key) {
     return 0;
 }
 
-std::vector<SDL_Keycode> sdl_keys_of_virtual_key(int vk) {
-    if (vk >= 'A' && vk <= 'Z') return {SDLK_a + (vk - 'A')};
-    if (vk >= '0' && vk <= '9') return {SDLK_0 + (vk - '0')};
-    if (vk >= VK_F1 && vk <= VK_F24) return {function_keys[vk - VK_F1]};
-    if (vk == VK_SHIFT) return {SDLK_LSHIFT, SDLK_RSHIFT};
-    if (vk == VK_CONTROL) return {SDLK_LCTRL, SDLK_RCTRL};
-    if (vk == VK_MENU) return {SDLK_LALT, SDLK_RALT};
-    std::vector<SDL_Keycode> keys;
+namespace {
+
+// Calls `each` with every SDL key that answers for a virtual-key code until
+// it returns true; whether one did. Allocates nothing: keys are polled every frame.
+template <typename Each>
+bool any_sdl_key_of_virtual_key(int vk, Each each) {
+    if (vk >= 'A' && vk <= 'Z') return each(SDLK_a + (vk - 'A'));
+    if (vk >= '0' && vk <= '9') return each(SDLK_0 + (vk - '0'));
+    if (vk >= VK_F1 && vk <= VK_F24) return each(function_keys[vk - VK_F1]);
+    if (vk == VK_SHIFT) return each(SDLK_LSHIFT) || each(SDLK_RSHIFT);
+    if (vk == VK_CONTROL) return each(SDLK_LCTRL) || each(SDLK_RCTRL);
+    if (vk == VK_MENU) return each(SDLK_LALT) || each(SDLK_RALT);
     for (const KeyPair& pair : special_keys) {
-        if (pair.virtual_key == vk) keys.push_back(pair.key);
+        if (pair.virtual_key == vk && each(pair.key)) return true;
     }
+    return false;
+}
+
+}  // namespace
+
+std::vector<SDL_Keycode> sdl_keys_of_virtual_key(int vk) {
+    std::vector<SDL_Keycode> keys;
+    any_sdl_key_of_virtual_key(vk, [&](SDL_Keycode key) {
+        keys.push_back(key);
+        return false;
+    });
     return keys;
 }
 
@@ -96,10 +111,7 @@ Uint32 sdl_button_mask_of_virtual_key(int vk) {
 bool is_real_key_down(int vk) {
     if (Uint32 mask = sdl_button_mask_of_virtual_key(vk)) return (SDL_GetMouseState(nullptr, nullptr) & mask) != 0;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    for (SDL_Keycode key : sdl_keys_of_virtual_key(vk)) {
-        if (is_sdl_key_down(key)) return true;
-    }
-    return false;
+    return any_sdl_key_of_virtual_key(vk, [](SDL_Keycode key) { return is_sdl_key_down(key); });
 }
 
 void apply_cursor_visibility() {
