@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/file.h"
+#include "platform/number_text.h"
 
 namespace game {
 namespace {
@@ -38,36 +39,11 @@ bool convert(const std::string& text, T& out) {
     }
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The stream's float notation and nothing more: an optional sign, digits with
-// an optional point and fraction (at least one digit in all), an optional
-// exponent. The words the converter would also take ("nan", "inf",
-// "infinity") are no numbers a setting can use.
-bool is_float_text(const std::string& text) {
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && is_digit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        size_t exponent_digits = 0;
-        while (i < text.size() && is_digit(text[i])) ++i, ++exponent_digits;
-        if (exponent_digits == 0) return false;
-    }
-    return i == text.size();
-}
-
 template <>
 bool convert<float>(const std::string& text, float& out) {
     float value = 0.0f;
-    if (!is_float_text(text)) return false;
+    // The words the converter would also take ("nan", "inf") are no numbers a setting can use.
+    if (!platform::is_decimal_number(text)) return false;
     try {
         value = boost::lexical_cast<float>(text);
     } catch (const boost::bad_lexical_cast&) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/number_text.h"
+
 namespace platform::d3d9 {
 namespace {
 
@@ -10,24 +12,6 @@ bool is_name_char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
            c == '+' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
 }
-// [+-] digits [. digits] [e [+-] digits], with a digit before the exponent.
-bool is_number(std::string_view t) {
-    size_t p = 0, digits = 0;
-    auto digit = [&] { return p < t.size() && t[p] >= '0' && t[p] <= '9'; };
-    if (p < t.size() && (t[p] == '-' || t[p] == '+')) ++p;
-    for (; digit(); ++p) ++digits;
-    if (p < t.size() && t[p] == '.')
-        for (++p; digit(); ++p) ++digits;
-    if (digits == 0) return false;
-    if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
-        ++p;
-        if (p < t.size() && (t[p] == '-' || t[p] == '+')) ++p;
-        if (!digit()) return false;
-        while (digit()) ++p;
-    }
-    return p == t.size();
-}
-
 }  // namespace
 
 bool Tokenizer::run(std::vector<Token>& tokens, std::string& error) {
@@ -83,7 +67,7 @@ bool Tokenizer::text(std::vector<Token>& tokens, std::string& error) {
             const size_t start = p;
             while (p < file_.size() && is_name_char(file_[p])) ++p;
             token.text = file_.substr(start, p - start);
-            token.kind = is_number(token.text) ? Token::number : Token::name;
+            token.kind = platform::is_decimal_number(token.text) ? Token::number : Token::name;
         } else {
             ++p;  // "[", "]", "(", … of templates
         }
