@@ -264,34 +264,33 @@ HRESULT WINAPI D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR file, 
     const auto& techniques = source.techniques;
 
     std::vector<Technique> built;
-    auto discard = [&] {
-        for (auto& technique : built) {
-            for (auto& pass : technique.passes) glDeleteProgram(pass.program);
+    // Lets go of every program built so far, the unfinished technique's too.
+    auto discard = [&](const Technique& unfinished) {
+        for (const auto& technique : built) {
+            for (const auto& pass : technique.passes) glDeleteProgram(pass.program);
         }
+        for (const auto& pass : unfinished.passes) glDeleteProgram(pass.program);
     };
     for (const auto& technique : techniques) {
         Technique compiled;
         compiled.name = technique.name;
         for (size_t i = 0; i < technique.passes.size(); ++i) {
             const EffectPassSource& pass_source = technique.passes[i];
+            Pass pass;
+            std::string message;
+            if (!read_render_states(pass_source.states, file, pass.states, message)) {
+                discard(compiled);
+                return fail_with(errors, message);
+            }
             std::string prefix = std::string(shader_prelude) + common;
             std::string log;
-            GLuint program = build_program(prefix + pass_source.vertex, prefix + pass_source.fragment, log);
+            const GLuint program = build_program(prefix + pass_source.vertex, prefix + pass_source.fragment, log);
             if (!program) {
-                discard();
-                for (auto& pass : compiled.passes) glDeleteProgram(pass.program);
+                discard(compiled);
                 return fail_with(errors, std::string(file) + ": technique " + technique.name + " pass " +
                                              std::to_string(i) + ": " + log);
             }
-            Pass pass;
             pass.program = program;
-            std::string message;
-            if (!read_render_states(pass_source.states, file, pass.states, message)) {
-                glDeleteProgram(program);
-                discard();
-                for (auto& done : compiled.passes) glDeleteProgram(done.program);
-                return fail_with(errors, message);
-            }
             for (size_t p = 0; p < parameters.size(); ++p) {
                 GLint location = glGetUniformLocation(program, parameters[p].name.c_str());
                 if (location >= 0) pass.uniforms.push_back(PassUniform{p, location, 0});
