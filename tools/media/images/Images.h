@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Image.h"
 
@@ -17,6 +18,10 @@ Image default_preview(const Font& font);  // media/stage/default.png
 Image story_background(int look);     // media/image/story-N.png
 
 // Shared drawings.
+// The dark blue of every outline.
+inline const Color ink = rgb(0x1D3557);
+// A shape drawn twice: first its edges as lines `outline` thick on each side in ink, then filled.
+void outlined_polygon(Image& image, const std::vector<Point>& points, const Color& fill, float outline);
 void draw_pinwheel(Image& image, float cx, float cy, float radius, float turn, bool outline);
 void draw_medal(Image& image, float cx, float cy, float radius, int style);
 // Text centred on (cx, cy).

@@ -8,8 +8,6 @@
 namespace media {
 namespace {
 
-const Color ink = rgb(0x1D3557);
-
 // Points given in a frame turned by `angle` about (cx, cy).
 struct Turned {
     float cx, cy, angle;
@@ -23,16 +21,6 @@ struct Turned {
         return out;
     }
 };
-
-// A shape drawn twice: first grown as a dark outline, then filled.
-void outlined_polygon(Image& image, const std::vector<Point>& points, const Color& fill, float outline) {
-    for (size_t k = 0; k < points.size(); ++k) {
-        const Point& p = points[k];
-        const Point& q = points[(k + 1) % points.size()];
-        image.draw_line(p.x, p.y, q.x, q.y, outline * 2, ink);
-    }
-    image.fill_polygon(points, fill);
-}
 
 void rocket_icon(Image& image) {
     // Nose toward the upper right; local x along the rocket.

@@ -5,8 +5,6 @@
 namespace media {
 namespace {
 
-const Color ink = rgb(0x1D3557);
-
 void button(Image& image, float left, const Color& fill) {
     const float cx = left + 32, cy = 32;
     image.fill_circle(cx + 2, cy + 3, 28, {0, 0, 0, 0.3f});  // a soft drop shadow
@@ -14,12 +12,7 @@ void button(Image& image, float left, const Color& fill) {
     image.fill_circle(cx, cy, 25, fill);
     // The play triangle, its weight a little right of the middle.
     const std::vector<Point> triangle = {{cx - 8, cy - 14}, {cx + 15, cy}, {cx - 8, cy + 14}};
-    for (size_t k = 0; k < triangle.size(); ++k) {
-        const Point& p = triangle[k];
-        const Point& q = triangle[(k + 1) % triangle.size()];
-        image.draw_line(p.x, p.y, q.x, q.y, 5, ink);
-    }
-    image.fill_polygon(triangle, rgb(0xFFFFFF));
+    outlined_polygon(image, triangle, rgb(0xFFFFFF), 2.5f);
 }
 
 }  // namespace

@@ -4,6 +4,15 @@
 
 namespace media {
 
+void outlined_polygon(Image& image, const std::vector<Point>& points, const Color& fill, float outline) {
+    for (size_t k = 0; k < points.size(); ++k) {
+        const Point& p = points[k];
+        const Point& q = points[(k + 1) % points.size()];
+        image.draw_line(p.x, p.y, q.x, q.y, outline * 2, ink);
+    }
+    image.fill_polygon(points, fill);
+}
+
 void draw_pinwheel(Image& image, float cx, float cy, float radius, float turn, bool outline) {
     static const int colors[4] = {0xE8333A, 0xFFD23F, 0x3BB273, 0x3B7DD8};
     for (int i = 0; i < 4; ++i) {

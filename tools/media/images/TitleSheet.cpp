@@ -9,8 +9,6 @@
 namespace media {
 namespace {
 
-const Color ink = rgb(0x1D3557);
-
 void first_logo(Image& image, const Font& font) {
     // (0, 0, 400, 128), shown alone on the orange title background.
     draw_pinwheel(image, 64, 64, 50, 0.3f, true);
