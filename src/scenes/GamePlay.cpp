@@ -115,7 +115,7 @@ void GamePlay::step(std::string& next_scene) {
     } else if (player_->is_dead()) {
         run_death_sequence();
     } else {
-        brightness_ = approach(brightness_, player_->is_falling_to_death() ? 0.2f : 0.0f, 0.02f);
+        brightness_ = approach(brightness_, player_->is_falling_to_death() ? 0.2f : 0.0f, brightness_settle_step);
     }
     place_camera();
     set_listener(camera_->position_, player_->velocity_, camera_->front_, camera_->up_);

@@ -13,11 +13,13 @@ constexpr int frame_milliseconds = 15;
 }  // namespace
 
 int fade_in_frames() {
-    // The scene's brightness steps from 1 to its resting 0 by 0.02 a frame,
-    // rounded to single precision as the update rounds it.
+    // The scene's brightness steps from 1 to its resting 0, rounded to single
+    // precision as the update rounds it.
     static const int frames = [] {
         int count = 0;
-        for (float brightness = 1.0f; brightness != 0.0f; ++count) brightness = approach(brightness, 0.0f, 0.02f);
+        for (float brightness = 1.0f; brightness != 0.0f; ++count) {
+            brightness = approach(brightness, 0.0f, brightness_settle_step);
+        }
         return count;
     }();
     return frames;

@@ -11,6 +11,10 @@ class Config;
 
 namespace pinwheel {
 
+// How far the view's brightness steps a frame toward its resting value as
+// play goes on: the opening fade in from white (1) is made of such steps.
+constexpr float brightness_settle_step = 0.02f;
+
 // Frames the view takes to fade in from white at the start of a stage (and
 // after a retry): the clock of a run starts when the opening fade is over.
 int fade_in_frames();
