@@ -112,6 +112,7 @@ OptionsInput OptionsScene::read_input() {
 void OptionsScene::update() {
     const OptionsOutcome outcome = model_.update(read_input(), OptionsLayout(get_width(), get_height()));
     apply(outcome.changes);
+    save_when_settled();
     // After the change, so that a new volume is heard at once.
     if (outcome.sound == OptionsOutcome::Sound::ok) ok_sound_->play(false);
     if (outcome.sound == OptionsOutcome::Sound::click) click_sound_->play(false);
@@ -134,7 +135,19 @@ void OptionsScene::apply(unsigned changes) {
         game_main_->set_multi_sample_type(config->get<int>("video.multi_sample_type", 0));
     }
     if (changes & change_frame_rate) game_main_->display_fps_ = config->get<int>("video.display_fps", 0) != 0;
+    unsaved_ = true;
+}
+
+void OptionsScene::save_when_settled() {
+    if (!unsaved_ || model_.adjusting()) return;
     game_main_->save_settings();
+    unsaved_ = false;
+}
+
+void OptionsScene::close() {
+    if (!unsaved_) return;
+    game_main_->save_settings();
+    unsaved_ = false;
 }
 
 bool OptionsScene::render() {
