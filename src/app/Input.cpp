@@ -28,9 +28,7 @@ std::uint32_t Input::joystick_mask(int button_number) {
 
 void Input::load_config(game::Config* config) {
     for (const KeyBinding& binding : key_bindings) {
-        this->*binding.code = binding.stored_as_char
-                                  ? config->get<char>(binding.config_key, static_cast<char>(binding.default_code))
-                                  : config->get<int>(binding.config_key, binding.default_code);
+        this->*binding.code = read_key_code(*config, binding);
     }
     for (const JoystickBinding& binding : joystick_bindings) {
         this->*binding.mask = joystick_mask(config->get<int>(binding.config_key, binding.default_button));

@@ -233,6 +233,18 @@ TEST(BindingEditor, RestoredDefaultsAreTheOnesTheInputReads) {
     EXPECT_EQ(compared, key_binding_count + joystick_binding_count);
 }
 
+// The screen shows and compares the code the game really reads, even for a
+// character the file should not hold.
+TEST(BindingEditor, KeyCodesAreTheOnesTheInputReads) {
+    game::Config config = config_from("input.key.up \xC9\ninput.key.left D\ninput.key.a 32\n");
+    Input input;
+    input.load_config(&config);
+    const BindingEditor editor(&config);
+    EXPECT_EQ(editor.key_code(up), input.key_up_);
+    EXPECT_EQ(editor.key_code(left), input.key_left_);
+    EXPECT_EQ(editor.key_code(a), input.key_a_);
+}
+
 TEST(DisplayChoices, WindowSizesAreTheModesTheUsualSizesThatFitAndTheOneInUse) {
     const std::vector<WindowSize> offered =
         window_size_choices({{1280, 1024}, {1024, 768}}, WindowSize{1280, 1024}, WindowSize{700, 500});
