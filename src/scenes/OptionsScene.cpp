@@ -75,12 +75,11 @@ OptionsScene::OptionsScene(GameMain* game_main)
              get_input()->joystick_present_) {
     Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
     sprite_texture_ = textures->load("sprite", "media/image/title.png");
-    background_texture_ = textures->load("bg", "media/image/title-bg.png");
+    // Shared with the title, which keeps it loaded: going back and forth loads it once.
+    background_texture_ = textures->load("title-bg", "media/image/title-bg.png");
     ok_sound_ = get_sound_manager()->load_sound("ok");
     click_sound_ = get_sound_manager()->load_sound("click");
 }
-
-OptionsScene::~OptionsScene() { get_direct_3d()->get_texture_manager()->unload("bg"); }
 
 OptionsInput OptionsScene::read_input() {
     const Input* input = get_input();

@@ -19,7 +19,6 @@ namespace pinwheel {
 class OptionsScene : public Scene {
 public:
     explicit OptionsScene(GameMain* game_main);
-    ~OptionsScene() override;
 
     void update() override;
     bool render() override;
