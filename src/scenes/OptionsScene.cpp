@@ -7,6 +7,7 @@
 #include "app/Config.h"
 #include "app/GameMain.h"
 #include "app/Input.h"
+#include "app/SettingDefaults.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9TextureManager.h"
@@ -123,17 +124,19 @@ void OptionsScene::apply(unsigned changes) {
     if (changes == change_none) return;
     game::Config* config = get_config();
     if (changes & change_input) get_input()->load_config(config);
-    if (changes & change_volume) get_sound_manager()->set_volume(config->get<float>("audio.volume", 1.0f));
-    if (changes & change_mute) get_sound_manager()->set_mute(config->get<int>("audio.mute", 0) != 0);
-    if (changes & change_full_screen) game_main_->set_full_screen(config->get<int>("video.full_screen", 0) != 0);
+    if (changes & change_volume) get_sound_manager()->set_volume(read_setting(*config, settings::volume));
+    if (changes & change_mute) get_sound_manager()->set_mute(read_setting(*config, settings::mute) != 0);
+    if (changes & change_full_screen) {
+        game_main_->set_full_screen(read_setting(*config, settings::full_screen) != 0);
+    }
     if (changes & change_window_size) {
-        const int height = config->get<int>("video.height", 480);
-        game_main_->set_window_size(config->get<int>("video.width", 640), height);
+        const int height = read_setting(*config, settings::height);
+        game_main_->set_window_size(read_setting(*config, settings::width), height);
     }
     if (changes & change_multi_sample) {
-        game_main_->set_multi_sample_type(config->get<int>("video.multi_sample_type", 0));
+        game_main_->set_multi_sample_type(read_setting(*config, settings::multi_sample_type));
     }
-    if (changes & change_frame_rate) game_main_->display_fps_ = config->get<int>("video.display_fps", 0) != 0;
+    if (changes & change_frame_rate) game_main_->display_fps_ = read_setting(*config, settings::display_fps) != 0;
     unsaved_ = true;
 }
 
