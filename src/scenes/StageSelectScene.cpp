@@ -78,9 +78,7 @@ void StageSelectScene::watch_replay(const std::string& path) {
 void StageSelectScene::update() {
     Input* input = get_input();
     model_.set_client_size(get_width(), get_height());
-    if (input->is_key_pressed('O') ||
-        (Input::is_pressed(input->a_) &&
-         CornerButton::is_hit(get_width(), get_height(), input->mouse_client_x_, input->mouse_client_y_))) {
+    if (CornerButton::options_chosen(*input, get_width(), get_height())) {
         ok_sound_->play(false);
         next_scene_ = "options";
         return;
