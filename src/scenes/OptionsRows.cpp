@@ -146,9 +146,10 @@ public:
         : OptionRow(label, Kind::choice), count_(count), change_(change) {}
 
     unsigned step(int direction) override {
+        if (count_ < 2) return change_none;
         const int current = chosen();
         const int next = std::clamp(current + direction, 0, count_ - 1);
-        if (next == current || count_ == 0) return change_none;
+        if (next == current) return change_none;
         choose(next);
         return change_;
     }
