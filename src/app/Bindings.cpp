@@ -1,5 +1,6 @@
 #include "app/Bindings.h"
 
+#include "app/Config.h"
 #include "app/Input.h"
 
 const KeyBinding key_bindings[key_binding_count] = {
@@ -19,4 +20,17 @@ const JoystickBinding joystick_bindings[joystick_binding_count] = {
 bool can_store_key(const KeyBinding& binding, int code) {
     if (code <= 0 || code > 0xFE) return false;
     return !binding.stored_as_char || (code > ' ' && code < 0x7F);
+}
+
+int read_key_code(game::Config& config, const KeyBinding& binding) {
+    if (!binding.stored_as_char) return config.get<int>(binding.config_key, binding.default_code);
+    return config.get<char>(binding.config_key, static_cast<char>(binding.default_code));
+}
+
+void write_key_code(game::Config& config, const KeyBinding& binding, int code) {
+    if (binding.stored_as_char) {
+        config.set<char>(binding.config_key, static_cast<char>(code));
+    } else {
+        config.set<int>(binding.config_key, code);
+    }
 }

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 class Input;
+namespace game {
+class Config;
+}
 
 // A key binding. Most are written as the one character whose code is the
 // virtual-key code ('A' is 65); the action and second buttons as the number,
@@ -38,6 +41,12 @@ extern const JoystickBinding joystick_bindings[joystick_binding_count];
 // (the file's values end at white space, and codes from 128 on would not read
 // back as themselves).
 bool can_store_key(const KeyBinding& binding, int code);
+
+// The key code a binding's setting holds (its default when the setting is
+// missing or unreadable). One character is read as a signed char, the way the
+// game has always read it: a byte from 128 on gives a code no key sends.
+int read_key_code(game::Config& config, const KeyBinding& binding);
+void write_key_code(game::Config& config, const KeyBinding& binding, int code);
 
 // The highest joystick button number a binding can name.
 constexpr int max_joystick_button = 32;

@@ -12,6 +12,7 @@
 #include "app/Random.h"
 #include "app/Scene.h"
 #include "app/SceneFactory.h"
+#include "app/SettingDefaults.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
 #include "platform/mmsystem.h"
@@ -39,15 +40,15 @@ GameMain::GameMain() {
     save_data_ = new game::Config;
     save_data_->load(save_file_path().c_str());
 
-    int height = config_->get<int>("video.height", 480);
-    int width = config_->get<int>("video.width", 640);
+    int height = read_setting(*config_, settings::height);
+    int width = read_setting(*config_, settings::width);
     app_->set_size(width, height);
-    app_->set_full_screen(config_->get<int>("video.full_screen", 0) != 0);
+    app_->set_full_screen(read_setting(*config_, settings::full_screen) != 0);
 
-    std::string adapter_format = config_->get<std::string>("video.adapter_format", "x8r8g8b8");
-    std::string depth_stencil_format = config_->get<std::string>("video.depth_stencil_format", "d24x8");
-    int multi_sample_quality = config_->get<int>("video.multi_sample_quality", 0);
-    int multi_sample_type = config_->get<int>("video.multi_sample_type", 0);
+    std::string adapter_format = read_setting(*config_, settings::adapter_format);
+    std::string depth_stencil_format = read_setting(*config_, settings::depth_stencil_format);
+    int multi_sample_quality = read_setting(*config_, settings::multi_sample_quality);
+    int multi_sample_type = read_setting(*config_, settings::multi_sample_type);
     direct_3d_ = new Direct3D9(app_->window_, app_->width_, app_->height_, app_->full_screen_, adapter_format.c_str(),
                                depth_stencil_format.c_str(), multi_sample_type, multi_sample_quality);
     direct_3d_->load_effect("media/shader/pinwheel.fx");
@@ -60,8 +61,8 @@ GameMain::GameMain() {
     input_->load_config(config_);
 
     sound_manager_ = new SoundManager(app_->window_);
-    if (config_->get<int>("audio.mute", 0) != 0) sound_manager_->set_mute(true);
-    sound_manager_->set_volume(config_->get<float>("audio.volume", 1.0f));
+    if (read_setting(*config_, settings::mute) != 0) sound_manager_->set_mute(true);
+    sound_manager_->set_volume(read_setting(*config_, settings::volume));
 
     grid_data_manager_ = new GridDataManager(make_grid_mesh_loader(direct_3d_));
     // Moving objects play their sounds through the game's sound manager.
@@ -73,14 +74,14 @@ GameMain::GameMain() {
     scene_->name_ = "title";
     input_->set_scan_all_keys(scene_->reads_all_keys());
 
-    display_fps_ = config_->get<int>("video.display_fps", 0) != 0;
+    display_fps_ = read_setting(*config_, settings::display_fps) != 0;
 }
 
 GameMain::~GameMain() {
     ActiveObject::set_sound_manager(nullptr);
-    config_->set<int>("audio.mute", sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
-    config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
-    save_store(*config_, settings_file_path());
+    config_->set<int>(settings::mute.key, sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
+    config_->set<int>(settings::full_screen.key, app_->full_screen_ ? 1 : 0);
+    save_settings();
 
     delete scene_;
     delete direct_3d_;
@@ -167,7 +168,7 @@ void GameMain::on_function_key(int n) {
 void GameMain::set_full_screen(bool full_screen) {
     app_->set_full_screen(full_screen);
     direct_3d_->set_full_screen(app_->full_screen_);
-    config_->set<int>("video.full_screen", app_->full_screen_ ? 1 : 0);
+    config_->set<int>(settings::full_screen.key, app_->full_screen_ ? 1 : 0);
     if (full_screen) return;
     // A size chosen while in full screen: the window it returns to takes it on.
     RECT client{};
@@ -187,13 +188,13 @@ void GameMain::set_window_size(int width, int height) {
         app_->set_size(width, height);
     }
     direct_3d_->set_back_buffer_size(width, height);
-    config_->set<int>("video.width", width);
-    config_->set<int>("video.height", height);
+    config_->set<int>(settings::width.key, width);
+    config_->set<int>(settings::height.key, height);
 }
 
 void GameMain::set_multi_sample_type(int multi_sample_type) {
-    config_->set<int>("video.multi_sample_type", multi_sample_type);
-    direct_3d_->set_multi_sample(multi_sample_type, config_->get<int>("video.multi_sample_quality", 0));
+    config_->set<int>(settings::multi_sample_type.key, multi_sample_type);
+    direct_3d_->set_multi_sample(multi_sample_type, read_setting(*config_, settings::multi_sample_quality));
 }
 
 void GameMain::save_settings() { save_store(*config_, settings_file_path()); }

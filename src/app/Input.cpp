@@ -4,6 +4,7 @@
 #include "app/Bindings.h"
 #include "app/Config.h"
 #include "app/DirectInput.h"
+#include "app/SettingDefaults.h"
 
 namespace {
 
@@ -28,15 +29,13 @@ std::uint32_t Input::joystick_mask(int button_number) {
 
 void Input::load_config(game::Config* config) {
     for (const KeyBinding& binding : key_bindings) {
-        this->*binding.code = binding.stored_as_char
-                                  ? config->get<char>(binding.config_key, static_cast<char>(binding.default_code))
-                                  : config->get<int>(binding.config_key, binding.default_code);
+        this->*binding.code = read_key_code(*config, binding);
     }
     for (const JoystickBinding& binding : joystick_bindings) {
         this->*binding.mask = joystick_mask(config->get<int>(binding.config_key, binding.default_button));
     }
-    mouse_x_sensitivity_ = config->get<float>("input.mouse.x_sensitivity", 1.0f);
-    mouse_y_sensitivity_ = config->get<float>("input.mouse.y_sensitivity", 1.0f);
+    mouse_x_sensitivity_ = read_setting(*config, settings::mouse_x_sensitivity);
+    mouse_y_sensitivity_ = read_setting(*config, settings::mouse_y_sensitivity);
 }
 
 void Input::update() {

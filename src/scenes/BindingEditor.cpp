@@ -5,24 +5,11 @@
 
 namespace pinwheel {
 
-int BindingEditor::key_code(int binding) const {
-    const KeyBinding& key = key_bindings[binding];
-    if (!key.stored_as_char) return config_->get<int>(key.config_key, key.default_code);
-    return static_cast<unsigned char>(config_->get<char>(key.config_key, static_cast<char>(key.default_code)));
-}
+int BindingEditor::key_code(int binding) const { return read_key_code(*config_, key_bindings[binding]); }
 
 int BindingEditor::joystick_button(int binding) const {
     const JoystickBinding& button = joystick_bindings[binding];
     return config_->get<int>(button.config_key, button.default_button);
-}
-
-void BindingEditor::write_key(int binding, int virtual_key) {
-    const KeyBinding& key = key_bindings[binding];
-    if (key.stored_as_char) {
-        config_->set<char>(key.config_key, static_cast<char>(virtual_key));
-    } else {
-        config_->set<int>(key.config_key, virtual_key);
-    }
 }
 
 BindingEditor::Result BindingEditor::bind_key(int binding, int virtual_key) {
@@ -32,11 +19,11 @@ BindingEditor::Result BindingEditor::bind_key(int binding, int virtual_key) {
     for (int other = 0; other < key_binding_count; ++other) {
         if (other == binding || key_code(other) != virtual_key) continue;
         if (!can_store_key(key_bindings[other], old_key)) return Result{Result::taken, other};
-        write_key(other, old_key);
-        write_key(binding, virtual_key);
+        write_key_code(*config_, key_bindings[other], old_key);
+        write_key_code(*config_, key_bindings[binding], virtual_key);
         return Result{Result::swapped, other};
     }
-    write_key(binding, virtual_key);
+    write_key_code(*config_, key_bindings[binding], virtual_key);
     return Result{Result::bound};
 }
 
@@ -55,9 +42,7 @@ BindingEditor::Result BindingEditor::bind_joystick_button(int binding, int butto
 }
 
 void BindingEditor::restore_defaults() {
-    for (int binding = 0; binding < key_binding_count; ++binding) {
-        write_key(binding, key_bindings[binding].default_code);
-    }
+    for (const KeyBinding& key : key_bindings) write_key_code(*config_, key, key.default_code);
     for (const JoystickBinding& button : joystick_bindings) config_->set<int>(button.config_key, button.default_button);
 }
 

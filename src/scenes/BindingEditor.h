@@ -29,8 +29,6 @@ public:
     void restore_defaults();
 
 private:
-    void write_key(int binding, int virtual_key);
-
     game::Config* config_;
 };
 

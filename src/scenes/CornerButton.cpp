@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Input.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
 #include "scenes/CardLayout.h"
@@ -25,6 +26,11 @@ RECT CornerButton::rect(int width, int height) {
 
 bool CornerButton::is_hit(int width, int height, int x, int y) {
     return CardLayout::contains(rect(width, height), x, y);
+}
+
+bool CornerButton::options_chosen(const Input& input, int width, int height) {
+    return input.is_key_pressed('O') ||
+           (Input::is_pressed(input.a_) && is_hit(width, height, input.mouse_client_x_, input.mouse_client_y_));
 }
 
 void CornerButton::draw(Direct3D9* direct_3d, IDirect3DTexture9* sheet, int width, int height, int pointer_x,

@@ -4,6 +4,7 @@
 #include "scenes/OptionsTexts.h"
 
 class Direct3D9;
+class Input;
 
 namespace pinwheel {
 
@@ -18,6 +19,9 @@ public:
     // The button in client pixels: 88 × 40 at 640 × 480, scaled with the window.
     static RECT rect(int width, int height);
     static bool is_hit(int width, int height, int x, int y);
+    // The title's and the stage select's options button chosen this frame:
+    // the key O, or the action button pressed with the pointer on the button.
+    static bool options_chosen(const Input& input, int width, int height);
 
     // Adds the button to the sprite batch the screen has begun, draws the
     // batch so far and writes the label over it. Under the pointer the card

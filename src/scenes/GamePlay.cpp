@@ -6,6 +6,7 @@
 #include "app/GameFolders.h"
 #include "app/Input.h"
 #include "app/Random.h"
+#include "app/SettingDefaults.h"
 #include "graphics/approach.h"
 #include "play/Balloon.h"
 #include "play/Camera.h"
@@ -55,13 +56,13 @@ GamePlay::GamePlay(const GamePlayContext& context) : context_(context) {
     if (playback_) {
         player_->gravity_ = context_.replay->gravity;
     } else if (context_.config) {
-        player_->gravity_ = context_.config->get<float>("player.gravity", 0.01f);
+        player_->gravity_ = read_setting(*context_.config, settings::gravity);
     }
     if (recorder_) recorder_->replay().gravity = player_->gravity_;
     context_.replay = nullptr;  // the caller's, which need not outlive this
     goal_ = new Goal;
     camera_ = new Camera;
-    if (context_.config) camera_->default_fov_ = context_.config->get<float>("camera.fov", 60.0f);
+    if (context_.config) camera_->default_fov_ = read_setting(*context_.config, settings::field_of_view);
     camera_->aspect_ = static_cast<float>(context_.width) / static_cast<float>(context_.height);
     stage_ = new Stage;
     player_->set_stage(stage_);

@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/Exception.h"
 #include "app/GameMain.h"
+#include "app/SettingDefaults.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9MeshInstances.h"
@@ -77,8 +78,8 @@ GamePlayScene::GamePlayScene(GameMain* game_main, const Replay* replay)
     // The player, the goal, the camera and the empty stage map were made by
     // GamePlay; the rest follows in the order the set-up needs.
     game::Config* config = get_config();
-    grid_object_visible_length_ = config->get<float>("video.grid-object-visible-length", 500.0f);
-    grid_object_lod_0_length_ = config->get<float>("video.grid-object-lod-0-length", 100.0f);
+    grid_object_visible_length_ = read_setting(*config, settings::draw_distance);
+    grid_object_lod_0_length_ = read_setting(*config, settings::detail_distance);
 
     Direct3D9* direct_3d = get_direct_3d();
     item_texture_ = direct_3d->get_texture_manager()->load("ui", "media/image/item.png");

@@ -66,6 +66,10 @@ OptionsOutcome OptionsModel::update(const OptionsInput& input, const OptionsLayo
     return outcome;
 }
 
+bool OptionsModel::adjusting() const {
+    return drag_row_ >= 0 || up_.held() || down_.held() || left_.held() || right_.held();
+}
+
 OptionsOutcome OptionsModel::leave() {
     OptionsOutcome outcome;
     outcome.leave = true;

@@ -55,11 +55,14 @@ public:
     // The row waiting for a key or button, or -1.
     int capture_row() const { return capture_row_; }
     const Message& message() const { return message_; }
+    // Whether a value may still be on its way: a slider dragged or a direction held.
+    bool adjusting() const;
 
     // Holding a direction steps once, then again and again after a pause.
     class Repeat {
     public:
         bool fires(bool held);
+        bool held() const { return held_frames_ > 0; }
 
     private:
         int held_frames_ = 0;

@@ -6,6 +6,7 @@
 
 #include "app/Bindings.h"
 #include "app/Config.h"
+#include "app/SettingDefaults.h"
 #include "scenes/BindingEditor.h"
 #include "scenes/KeyNames.h"
 
@@ -29,10 +30,10 @@ public:
         bool skips_zero;  // 0 would switch the setting off (a mouse factor): steps pass over it
     };
 
-    SliderRow(const Label& label, game::Config* config, const char* key, float fallback, Range range, Format format,
+    SliderRow(const Label& label, game::Config* config, Setting<float> setting, Range range, Format format,
               Change change)
-        : OptionRow(label, Kind::slider), config_(config), key_(key), fallback_(fallback), range_(range),
-          format_(format), change_(change) {}
+        : OptionRow(label, Kind::slider), config_(config), setting_(setting), range_(range), format_(format),
+          change_(change) {}
 
     std::string value_text() const override {
         char text[32];
@@ -68,7 +69,7 @@ public:
     }
 
 private:
-    float value() const { return config_->get<float>(key_, fallback_); }
+    float value() const { return read_setting(*config_, setting_); }
 
     // The next whole step from the value in the direction (a value between
     // steps goes to the one beside it).
@@ -87,13 +88,12 @@ private:
 
     unsigned store(float next) {
         if (next == value()) return change_none;
-        config_->set<float>(key_, next);
+        config_->set<float>(setting_.key, next);
         return change_;
     }
 
     game::Config* config_;
-    const char* key_;
-    float fallback_;
+    Setting<float> setting_;
     Range range_;
     Format format_;
     Change change_;
@@ -102,21 +102,20 @@ private:
 // An int setting that is on (1) or off (0).
 class ToggleRow : public OptionRow {
 public:
-    ToggleRow(const Label& label, game::Config* config, const char* key, Change change)
-        : OptionRow(label, Kind::toggle), config_(config), key_(key), change_(change) {}
+    ToggleRow(const Label& label, game::Config* config, Setting<int> setting, Change change)
+        : OptionRow(label, Kind::toggle), config_(config), setting_(setting), change_(change) {}
 
     std::string value_text() const override { return on_off_text(is_on()); }
-    bool is_on() const override { return config_->get<int>(key_, 0) != 0; }
+    bool is_on() const override { return read_setting(*config_, setting_) != 0; }
     unsigned step(int) override { return activate(); }
     unsigned activate() override {
-        config_->set<int>(key_, is_on() ? 0 : 1);
+        config_->set<int>(setting_.key, is_on() ? 0 : 1);
         return change_;
     }
 
 private:
-
     game::Config* config_;
-    const char* key_;
+    Setting<int> setting_;
     Change change_;
 };
 
@@ -130,13 +129,12 @@ public:
     unsigned step(int) override { return activate(); }
     unsigned activate() override {
         const float factor = this->factor();
-        config_->set<float>(key, factor != 0.0f ? -factor : -1.0f);
+        config_->set<float>(settings::mouse_y_sensitivity.key, factor != 0.0f ? -factor : -1.0f);
         return change_input;
     }
 
 private:
-    static constexpr const char* key = "input.mouse.y_sensitivity";
-    float factor() const { return config_->get<float>(key, 1.0f); }
+    float factor() const { return read_setting(*config_, settings::mouse_y_sensitivity); }
 
     game::Config* config_;
 };
@@ -148,9 +146,10 @@ public:
         : OptionRow(label, Kind::choice), count_(count), change_(change) {}
 
     unsigned step(int direction) override {
+        if (count_ < 2) return change_none;
         const int current = chosen();
         const int next = std::clamp(current + direction, 0, count_ - 1);
-        if (next == current || count_ == 0) return change_none;
+        if (next == current) return change_none;
         choose(next);
         return change_;
     }
@@ -187,14 +186,14 @@ protected:
         return found == sizes_.end() ? 0 : static_cast<int>(found - sizes_.begin());
     }
     void choose(int index) override {
-        config_->set<int>("video.width", sizes_[index].width);
-        config_->set<int>("video.height", sizes_[index].height);
+        config_->set<int>(settings::width.key, sizes_[index].width);
+        config_->set<int>(settings::height.key, sizes_[index].height);
     }
 
 private:
     WindowSize current() const {
-        const int height = config_->get<int>("video.height", 480);
-        return WindowSize{config_->get<int>("video.width", 640), height};
+        const int height = read_setting(*config_, settings::height);
+        return WindowSize{read_setting(*config_, settings::width), height};
     }
 
     game::Config* config_;
@@ -215,13 +214,13 @@ public:
 protected:
     // A type the device does not offer shows as what the device uses instead.
     int chosen() const override {
-        const int stored = config_->get<int>("video.multi_sample_type", 0);
+        const int stored = read_setting(*config_, settings::multi_sample_type);
         auto found = std::find(types_.begin(), types_.end(), stored);
         if (found == types_.end()) found = std::find(types_.begin(), types_.end(), in_effect_);
         return found == types_.end() ? 0 : static_cast<int>(found - types_.begin());
     }
     void choose(int index) override {
-        config_->set<int>("video.multi_sample_type", types_[index]);
+        config_->set<int>(settings::multi_sample_type.key, types_[index]);
         in_effect_ = types_[index];
     }
 
@@ -300,34 +299,35 @@ std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayC
     std::vector<OptionsPage> pages(5);
 
     pages[0].tab = text::mouse_tab;
-    add_row(pages[0], std::make_unique<SliderRow>(text::horizontal_sensitivity, config, "input.mouse.x_sensitivity",
-                                                  1.0f, sensitivity, Format::one_decimal, change_input));
-    add_row(pages[0], std::make_unique<SliderRow>(text::vertical_sensitivity, config, "input.mouse.y_sensitivity",
-                                                  1.0f, sensitivity, Format::one_decimal, change_input));
+    add_row(pages[0], std::make_unique<SliderRow>(text::horizontal_sensitivity, config, settings::mouse_x_sensitivity,
+                                                  sensitivity, Format::one_decimal, change_input));
+    add_row(pages[0], std::make_unique<SliderRow>(text::vertical_sensitivity, config, settings::mouse_y_sensitivity,
+                                                  sensitivity, Format::one_decimal, change_input));
     add_row(pages[0], std::make_unique<InvertVerticalRow>(text::invert_vertical, config));
 
     pages[1].tab = text::sound_tab;
-    add_row(pages[1], std::make_unique<SliderRow>(text::volume, config, "audio.volume", 1.0f,
+    add_row(pages[1], std::make_unique<SliderRow>(text::volume, config, settings::volume,
                                                   SliderRow::Range{0.0f, 1.0f, 0.05f, false}, Format::percent,
                                                   change_volume));
-    add_row(pages[1], std::make_unique<ToggleRow>(text::mute, config, "audio.mute", change_mute));
+    add_row(pages[1], std::make_unique<ToggleRow>(text::mute, config, settings::mute, change_mute));
 
     pages[2].tab = text::display_tab;
-    add_row(pages[2], std::make_unique<ToggleRow>(text::full_screen, config, "video.full_screen", change_full_screen));
+    add_row(pages[2],
+            std::make_unique<ToggleRow>(text::full_screen, config, settings::full_screen, change_full_screen));
     add_row(pages[2], std::make_unique<WindowSizeRow>(text::window_size, config, display.window_sizes));
     add_row(pages[2], std::make_unique<MultiSampleRow>(text::multisampling, config, display.multi_sample_types,
                                                        display.multi_sample_type_in_effect));
     add_row(pages[2],
-            std::make_unique<ToggleRow>(text::show_frame_rate, config, "video.display_fps", change_frame_rate));
-    add_row(pages[2], std::make_unique<SliderRow>(text::draw_distance, config, "video.grid-object-visible-length",
-                                                  500.0f, SliderRow::Range{100.0f, 1500.0f, 50.0f, false},
-                                                  Format::whole, change_stored));
-    add_row(pages[2], std::make_unique<SliderRow>(text::detail_distance, config, "video.grid-object-lod-0-length",
-                                                  100.0f, SliderRow::Range{0.0f, 500.0f, 10.0f, false}, Format::whole,
+            std::make_unique<ToggleRow>(text::show_frame_rate, config, settings::display_fps, change_frame_rate));
+    add_row(pages[2], std::make_unique<SliderRow>(text::draw_distance, config, settings::draw_distance,
+                                                  SliderRow::Range{100.0f, 1500.0f, 50.0f, false}, Format::whole,
+                                                  change_stored));
+    add_row(pages[2], std::make_unique<SliderRow>(text::detail_distance, config, settings::detail_distance,
+                                                  SliderRow::Range{0.0f, 500.0f, 10.0f, false}, Format::whole,
                                                   change_stored));
 
     pages[3].tab = text::game_play_tab;
-    add_row(pages[3], std::make_unique<SliderRow>(text::field_of_view, config, "camera.fov", 60.0f,
+    add_row(pages[3], std::make_unique<SliderRow>(text::field_of_view, config, settings::field_of_view,
                                                   SliderRow::Range{30.0f, 120.0f, 5.0f, false}, Format::whole,
                                                   change_stored));
 

@@ -7,6 +7,7 @@
 #include "app/Config.h"
 #include "app/GameMain.h"
 #include "app/Input.h"
+#include "app/SettingDefaults.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9TextureManager.h"
@@ -75,12 +76,11 @@ OptionsScene::OptionsScene(GameMain* game_main)
              get_input()->joystick_present_) {
     Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
     sprite_texture_ = textures->load("sprite", "media/image/title.png");
-    background_texture_ = textures->load("bg", "media/image/title-bg.png");
+    // Shared with the title, which keeps it loaded: going back and forth loads it once.
+    background_texture_ = textures->load("title-bg", "media/image/title-bg.png");
     ok_sound_ = get_sound_manager()->load_sound("ok");
     click_sound_ = get_sound_manager()->load_sound("click");
 }
-
-OptionsScene::~OptionsScene() { get_direct_3d()->get_texture_manager()->unload("bg"); }
 
 OptionsInput OptionsScene::read_input() {
     const Input* input = get_input();
@@ -112,6 +112,7 @@ OptionsInput OptionsScene::read_input() {
 void OptionsScene::update() {
     const OptionsOutcome outcome = model_.update(read_input(), OptionsLayout(get_width(), get_height()));
     apply(outcome.changes);
+    save_when_settled();
     // After the change, so that a new volume is heard at once.
     if (outcome.sound == OptionsOutcome::Sound::ok) ok_sound_->play(false);
     if (outcome.sound == OptionsOutcome::Sound::click) click_sound_->play(false);
@@ -123,18 +124,32 @@ void OptionsScene::apply(unsigned changes) {
     if (changes == change_none) return;
     game::Config* config = get_config();
     if (changes & change_input) get_input()->load_config(config);
-    if (changes & change_volume) get_sound_manager()->set_volume(config->get<float>("audio.volume", 1.0f));
-    if (changes & change_mute) get_sound_manager()->set_mute(config->get<int>("audio.mute", 0) != 0);
-    if (changes & change_full_screen) game_main_->set_full_screen(config->get<int>("video.full_screen", 0) != 0);
+    if (changes & change_volume) get_sound_manager()->set_volume(read_setting(*config, settings::volume));
+    if (changes & change_mute) get_sound_manager()->set_mute(read_setting(*config, settings::mute) != 0);
+    if (changes & change_full_screen) {
+        game_main_->set_full_screen(read_setting(*config, settings::full_screen) != 0);
+    }
     if (changes & change_window_size) {
-        const int height = config->get<int>("video.height", 480);
-        game_main_->set_window_size(config->get<int>("video.width", 640), height);
+        const int height = read_setting(*config, settings::height);
+        game_main_->set_window_size(read_setting(*config, settings::width), height);
     }
     if (changes & change_multi_sample) {
-        game_main_->set_multi_sample_type(config->get<int>("video.multi_sample_type", 0));
+        game_main_->set_multi_sample_type(read_setting(*config, settings::multi_sample_type));
     }
-    if (changes & change_frame_rate) game_main_->display_fps_ = config->get<int>("video.display_fps", 0) != 0;
+    if (changes & change_frame_rate) game_main_->display_fps_ = read_setting(*config, settings::display_fps) != 0;
+    unsaved_ = true;
+}
+
+void OptionsScene::save_when_settled() {
+    if (!unsaved_ || model_.adjusting()) return;
     game_main_->save_settings();
+    unsaved_ = false;
+}
+
+void OptionsScene::close() {
+    if (!unsaved_) return;
+    game_main_->save_settings();
+    unsaved_ = false;
 }
 
 bool OptionsScene::render() {

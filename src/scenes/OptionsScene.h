@@ -19,13 +19,14 @@ namespace pinwheel {
 class OptionsScene : public Scene {
 public:
     explicit OptionsScene(GameMain* game_main);
-    ~OptionsScene() override;
 
     void update() override;
     bool render() override;
     // Escape first cancels a key being waited for.
     bool takes_escape() const override { return true; }
     bool reads_all_keys() const override { return true; }
+    // Writes a change the settings file does not hold yet.
+    void close() override;
 
     // "title" or "stage_select": where the screen was reached from.
     std::string return_scene_;
@@ -37,8 +38,11 @@ public:
 
 private:
     OptionsInput read_input();
-    // Puts the changed settings into effect and writes the settings file.
+    // Puts the changed settings into effect.
     void apply(unsigned changes);
+    // Writes the settings file once the player has let go: not on every
+    // frame of a drag or a held direction.
+    void save_when_settled();
     void draw_rows(const OptionsLayout& layout);
     void draw_texts(const OptionsLayout& layout);
 
@@ -47,6 +51,7 @@ private:
     int last_pointer_y_ = 0;
     bool first_frame_ = true;
     unsigned frame_ = 0;
+    bool unsaved_ = false;
 };
 
 }  // namespace pinwheel

@@ -1,7 +1,8 @@
 #pragma once
 
 // Parts of the front-end sprite sheet ("media/image/title.png") that the
-// options screen and the corner buttons draw with, and how they draw them.
+// title, the stage select, the options screen and the corner buttons draw
+// with, and how they draw them.
 
 #include "platform/d3dx9.h"
 

@@ -8,6 +8,7 @@
 #include "app/Config.h"
 #include "app/GameFolders.h"
 #include "scenes/RunTime.h"
+#include "scenes/SpriteSheet.h"
 #include "scenes/StageListing.h"
 
 namespace pinwheel {
@@ -62,7 +63,7 @@ void StageSelectModel::set_client_size(int width, int height) {
 }
 
 CardLayout StageSelectModel::layout() const {
-    return CardLayout(width_, height_, rect_width(previous_arrow_rect_), rect_width(next_arrow_rect_));
+    return CardLayout(width_, height_, rect_width(sheet::previous_arrow), rect_width(sheet::next_arrow));
 }
 
 int StageSelectModel::progress(const std::string& key) {

@@ -70,9 +70,6 @@ public:
     std::vector<StageCard> stage_list_;
     std::string stage_directory_;
 
-    const RECT pointer_rect_{0, 702, 92, 838};
-    const RECT previous_arrow_rect_{256, 704, 338, 830};
-    const RECT next_arrow_rect_{384, 704, 470, 830};
     const RECT preview_rect_{0, 0, 512, 512};
     std::array<RECT, 4> cleared_mark_rects_{
         {{256, 512, 384, 652}, {384, 512, 544, 642}, {576, 512, 720, 626}, {768, 512, 914, 632}}};

@@ -11,6 +11,7 @@
 #include "scenes/RimmedText.h"
 #include "scenes/RunTime.h"
 #include "scenes/SpriteDrawing.h"
+#include "scenes/SpriteSheet.h"
 #include "sound/SoundManager.h"
 
 namespace pinwheel {
@@ -78,9 +79,7 @@ void StageSelectScene::watch_replay(const std::string& path) {
 void StageSelectScene::update() {
     Input* input = get_input();
     model_.set_client_size(get_width(), get_height());
-    if (input->is_key_pressed('O') ||
-        (Input::is_pressed(input->a_) &&
-         CornerButton::is_hit(get_width(), get_height(), input->mouse_client_x_, input->mouse_client_y_))) {
+    if (CornerButton::options_chosen(*input, get_width(), get_height())) {
         ok_sound_->play(false);
         next_scene_ = "options";
         return;
@@ -147,18 +146,17 @@ bool StageSelectScene::render() {
                scale_and_move(height / 1024.0f, width / 2.0f, height / 2.0f), 0x66333399);
 
     const StageCard* hit = model_.get_hit_stage(mouse_x, mouse_y);
-    const RECT card_source{0, 512, 128, 640};
     for (std::size_t k = 0; k < model_.stage_list_.size(); ++k) {
         const StageCard& card = model_.stage_list_[k];
         const float cx = centre_x(card.rect_);
         const float cy = centre_y(card.rect_);
         const float card_width = static_cast<float>(rect_width(card.rect_));
         const float offset = card_offset(card, mouse_x, mouse_y, held);
-        const D3DCOLOR card_color = &card == hit ? 0xFFFFAA11 : 0xFFFFFFFF;
+        const D3DCOLOR card_color = &card == hit ? colour::hover : colour::card;
         const float frame_scale = (card_width + 10.0f) / 128.0f;
-        draw_layer(sprite, sprite_texture_, card_source, 64.0f, 64.0f, scale_and_move(frame_scale, cx - 5.0f, cy + 5.0f),
-                   0x99000000);
-        draw_layer(sprite, sprite_texture_, card_source, 64.0f, 64.0f,
+        draw_layer(sprite, sprite_texture_, sheet::white_square, 64.0f, 64.0f,
+                   scale_and_move(frame_scale, cx - 5.0f, cy + 5.0f), colour::shadow);
+        draw_layer(sprite, sprite_texture_, sheet::white_square, 64.0f, 64.0f,
                    scale_and_move(frame_scale, cx - offset, cy + offset), card_color);
         draw_layer(sprite, preview_textures_[k], model_.preview_rect_, 256.0f, 256.0f,
                    scale_and_move(card_width / 512.0f, cx - offset, cy + offset), 0xFFFFFFFF);
@@ -189,18 +187,17 @@ bool StageSelectScene::render() {
     check(sprite->Flush(), module, 269);
     draw_best_times(mouse_x, mouse_y, held);
 
-    const int previous_width = rect_width(model_.previous_arrow_rect_);
-    const int next_width = rect_width(model_.next_arrow_rect_);
+    const int previous_width = rect_width(sheet::previous_arrow);
+    const int next_width = rect_width(sheet::next_arrow);
     if (model_.page_ > 0) {
-        const RECT source = model_.is_previous_arrow_hit(mouse_x, mouse_y)
-                                ? moved_right(model_.previous_arrow_rect_, 256)
-                                : model_.previous_arrow_rect_;
+        const RECT source = model_.is_previous_arrow_hit(mouse_x, mouse_y) ? moved_right(sheet::previous_arrow, 256)
+                                                                           : sheet::previous_arrow;
         draw_layer_centred(sprite, sprite_texture_, source,
                            scale_and_move(1.0f, previous_width / 2.0f + 5.0f, height / 2.0f), 0xFFFFFFFF);
     }
     if (model_.has_next_page()) {
-        const RECT source = model_.is_next_arrow_hit(mouse_x, mouse_y) ? moved_right(model_.next_arrow_rect_, 256)
-                                                                       : model_.next_arrow_rect_;
+        const RECT source =
+            model_.is_next_arrow_hit(mouse_x, mouse_y) ? moved_right(sheet::next_arrow, 256) : sheet::next_arrow;
         draw_layer_centred(sprite, sprite_texture_, source,
                            scale_and_move(1.0f, width - next_width / 2.0f - 5.0f, height / 2.0f), 0xFFFFFFFF);
     }
@@ -209,10 +206,7 @@ bool StageSelectScene::render() {
 
     draw_notice(sprite);
 
-    // The pointer's tip is 5 pixels into its picture.
-    const RECT pointer = held ? moved_right(model_.pointer_rect_, 128) : model_.pointer_rect_;
-    draw_layer(sprite, sprite_texture_, pointer, 0.0f, 0.0f,
-               scale_and_move(1.0f, mouse_x - 5.0f, mouse_y - 5.0f), 0xFFFFFFFF);
+    draw_pointer(sprite, sprite_texture_, mouse_x, mouse_y, held);
 
     reset_sprite_transform(sprite);
     check(sprite->End(), module, 269);
@@ -245,8 +239,7 @@ void StageSelectScene::draw_notice(ID3DXSprite* sprite) {
     const float band_height = static_cast<float>(lines * line_height + line_height);
     const float band_top = get_height() - band_height - 10.0f;
     // The card base of the sheet is plain white: tinted, it makes the band.
-    const RECT white_square{0, 512, 128, 640};
-    draw_layer(sprite, sprite_texture_, white_square, 0.0f, 0.0f,
+    draw_layer(sprite, sprite_texture_, sheet::white_square, 0.0f, 0.0f,
                stretch_and_move(get_width() / 128.0f, band_height / 128.0f, 0.0f, band_top), notice_band_color);
     check(sprite->Flush(), module, 269);
     const RECT area{0, static_cast<LONG>(band_top) + line_height / 2, get_width(), get_height()};

@@ -38,9 +38,7 @@ void TitleScene::update() {
     Input* input = get_input();
     const bool pressed = Input::is_pressed(input->a_);
     // The options screen opens once the intro is over (or skipped), by its button or the key O.
-    const bool on_button =
-        CornerButton::is_hit(get_width(), get_height(), input->mouse_client_x_, input->mouse_client_y_);
-    if (intro_.state_ == TitleIntro::swaying && (input->is_key_pressed('O') || (pressed && on_button))) {
+    if (intro_.state_ == TitleIntro::swaying && CornerButton::options_chosen(*input, get_width(), get_height())) {
         ok_sound_->play(false);
         next_scene_ = "options";
         return;

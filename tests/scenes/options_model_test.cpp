@@ -151,6 +151,31 @@ TEST_F(OptionsScreen, ThePointerPicksPagesAndSetsValues) {
     EXPECT_TRUE(click_at(centre_x(back), centre_y(back)).leave);
 }
 
+// The settings file is written once the player lets go: the model says when
+// a drag or a held direction may still bring another value.
+TEST_F(OptionsScreen, AdjustingLastsUntilTheDragOrTheDirectionIsLetGo) {
+    show(sound_page);
+    EXPECT_FALSE(model_.adjusting());
+    const RECT bar = layout_.slider_bar(0, 0, 1);
+    click_at(bar.left, centre_y(bar));
+    EXPECT_TRUE(model_.adjusting());
+    frame([&](OptionsInput& in) {
+        in.click_held = true;
+        in.pointer_moved = true;
+        in.pointer_x = bar.right;
+    });
+    EXPECT_TRUE(model_.adjusting());
+    frame();
+    EXPECT_FALSE(model_.adjusting());
+
+    press(&OptionsInput::down);
+    EXPECT_TRUE(model_.adjusting());
+    for (int held = 0; held < 30; ++held) press(&OptionsInput::left);
+    EXPECT_TRUE(model_.adjusting());
+    frame();
+    EXPECT_FALSE(model_.adjusting());
+}
+
 TEST_F(OptionsScreen, AKeyRowWaitsForTheNewKey) {
     show(controls_page);
     const int forward = index_of("Forward");

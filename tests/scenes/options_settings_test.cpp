@@ -168,6 +168,22 @@ TEST(OptionsSettings, SwitchesAndChoices) {
     EXPECT_EQ(stored(config, "video.multi_sample_type"), "2");
 }
 
+// A device that offers one choice or none: the rows have nothing to step to.
+TEST(OptionsSettings, ChoicesWithNoOtherChoiceStayAsTheyAre) {
+    const DisplayChoices cases[] = {{{}, {}, 0}, {{{640, 480}}, {0}, 0}};
+    for (const DisplayChoices& choices : cases) {
+        game::Config config;
+        auto pages = make_options_pages(&config, choices);
+        for (const char* english : {"Window size", "Multisampling"}) {
+            OptionRow& row = row_of(pages, display_page, english);
+            const std::string shown = row.value_text();
+            for (int direction : {-1, +1}) EXPECT_EQ(row.step(direction), change_none) << english;
+            EXPECT_EQ(row.activate(), change_none) << english;
+            EXPECT_EQ(row.value_text(), shown) << english;
+        }
+    }
+}
+
 // Indices into key_bindings (left, right, up, down, a, b, x, y, l, r) and joystick_bindings (a, b, x, y, l, r).
 constexpr int left = 0, up = 2, a = 4, b = 5;
 
@@ -231,6 +247,18 @@ TEST(BindingEditor, RestoredDefaultsAreTheOnesTheInputReads) {
         ++compared;
     }
     EXPECT_EQ(compared, key_binding_count + joystick_binding_count);
+}
+
+// The screen shows and compares the code the game really reads, even for a
+// character the file should not hold.
+TEST(BindingEditor, KeyCodesAreTheOnesTheInputReads) {
+    game::Config config = config_from("input.key.up \xC9\ninput.key.left D\ninput.key.a 32\n");
+    Input input;
+    input.load_config(&config);
+    const BindingEditor editor(&config);
+    EXPECT_EQ(editor.key_code(up), input.key_up_);
+    EXPECT_EQ(editor.key_code(left), input.key_left_);
+    EXPECT_EQ(editor.key_code(a), input.key_a_);
 }
 
 TEST(DisplayChoices, WindowSizesAreTheModesTheUsualSizesThatFitAndTheOneInUse) {
