@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/Config.h"
-#include "app/Input.h"
+#include "input/Input.h"
+#include "settings/Config.h"
 
 namespace {
 

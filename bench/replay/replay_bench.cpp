@@ -7,9 +7,9 @@
 #include <cmath>
 #include <memory>
 
-#include "app/Input.h"
-#include "scenes/Replay.h"
-#include "scenes/ReplayInput.h"
+#include "input/Input.h"
+#include "replay/Replay.h"
+#include "replay/ReplayInput.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 
 #include <cstdio>
 
-#include "app/GameFolders.h"
+#include "base/GameFolders.h"
 
 namespace pinwheel {
 

@@ -1,12 +1,12 @@
-#include "app/FileWriteReport.h"
+#include "base/FileWriteReport.h"
 
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <set>
 
-#include "app/ErrorReport.h"
-#include "app/GameFolders.h"
+#include "base/ErrorReport.h"
+#include "base/GameFolders.h"
 
 namespace pinwheel {
 

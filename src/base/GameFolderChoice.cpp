@@ -1,11 +1,11 @@
-#include "app/GameFolderChoice.h"
+#include "base/GameFolderChoice.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "platform/win32.h"
 
 #ifndef PINWHEEL_DATA_FROM_PROGRAM

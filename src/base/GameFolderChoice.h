@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/GameFolders.h"
+#include "base/GameFolders.h"
 
 namespace pinwheel {
 

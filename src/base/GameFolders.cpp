@@ -1,6 +1,6 @@
-#include "app/GameFolders.h"
+#include "base/GameFolders.h"
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 
 namespace pinwheel {
 

@@ -1,4 +1,4 @@
-#include "app/MediaPath.h"
+#include "base/MediaPath.h"
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>

@@ -1,11 +1,11 @@
-#include "scenes/GridObjectBatches.h"
+#include "city_drawing/GridObjectBatches.h"
 
 #include <algorithm>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
+#include "city_drawing/ViewFrustum.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Mesh.h"
-#include "graphics/ViewFrustum.h"
 #include "world/GridObject.h"
 
 namespace pinwheel {

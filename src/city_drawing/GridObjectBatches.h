@@ -11,9 +11,9 @@
 
 #include <vector>
 
+#include "city_drawing/GridObjectChunks.h"
+#include "city_drawing/OcclusionBuffer.h"
 #include "graphics/Direct3D9MeshInstances.h"
-#include "graphics/OcclusionBuffer.h"
-#include "scenes/GridObjectChunks.h"
 
 class Direct3D9;
 class Direct3D9Mesh;

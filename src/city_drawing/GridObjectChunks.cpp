@@ -1,12 +1,12 @@
-#include "scenes/GridObjectChunks.h"
+#include "city_drawing/GridObjectChunks.h"
 
 #include <algorithm>
 #include <map>
 #include <utility>
 
-#include "graphics/ViewFrustum.h"
-#include "scenes/GridObjectRange.h"
-#include "scenes/WorldTransforms.h"
+#include "city_drawing/GridObjectRange.h"
+#include "city_drawing/ViewFrustum.h"
+#include "city_drawing/WorldTransforms.h"
 #include "world/GridObject.h"
 
 namespace pinwheel {

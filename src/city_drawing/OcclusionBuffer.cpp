@@ -1,4 +1,4 @@
-#include "graphics/OcclusionBuffer.h"
+#include "city_drawing/OcclusionBuffer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "graphics/ViewFrustum.h"
+#include "city_drawing/ViewFrustum.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "scenes/WorldTransforms.h"
+#include "city_drawing/WorldTransforms.h"
 
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/matrix4x4.h"

@@ -1,4 +1,4 @@
-#include "app/FrameTimer.h"
+#include "game/FrameTimer.h"
 
 #include "platform/mmsystem.h"
 

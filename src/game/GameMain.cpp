@@ -1,29 +1,34 @@
-#include "app/GameMain.h"
+#include "game/GameMain.h"
 
 #include <cstdlib>
 
-#include "app/App.h"
-#include "app/Config.h"
-#include "app/DirectInput.h"
-#include "app/Exception.h"
-#include "app/FileWriteReport.h"
-#include "app/GameFolders.h"
-#include "app/Input.h"
-#include "app/Random.h"
-#include "app/Scene.h"
-#include "app/SceneFactory.h"
-#include "app/SettingDefaults.h"
+#include "base/Exception.h"
+#include "base/FileWriteReport.h"
+#include "base/GameFolders.h"
+#include "base/Random.h"
+#include "game/Scene.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
+#include "input/DirectInput.h"
+#include "input/Input.h"
 #include "platform/mmsystem.h"
 #include "play/ActiveObject.h"
-#include "scenes/Replay.h"
+#include "replay/Replay.h"
+#include "settings/Config.h"
+#include "settings/SettingDefaults.h"
 #include "sound/SoundManager.h"
+#include "window/App.h"
 #include "world/GridDataManager.h"
 #include "world/GridMeshLoader.h"
 #include "world/GridObject.h"
 
 namespace pinwheel {
+
+namespace {
+SceneMaker scene_maker = nullptr;
+}  // namespace
+
+void GameMain::set_scene_maker(SceneMaker maker) { scene_maker = maker; }
 
 GameMain* GameMain::get_instance() {
     static GameMain instance;
@@ -70,7 +75,7 @@ GameMain::GameMain() {
     grid_object_set_ = new std::set<GridObject*>;
     active_object_set_ = new std::set<ActiveObject*>;
 
-    scene_ = create_scene(this, "title");
+    scene_ = scene_maker(this, "title");
     scene_->name_ = "title";
     input_->set_scan_all_keys(scene_->reads_all_keys());
 
@@ -146,7 +151,7 @@ void GameMain::switch_scene(const std::string& next_scene) {
     scene_->close();
     delete scene_;
     scene_ = nullptr;
-    scene_ = create_scene(this, next_scene);
+    scene_ = scene_maker(this, next_scene);
     scene_->name_ = next_scene;
     scene_->stage_name_ = stage_name_;
     app_->set_clip_cursor(scene_->is_clip_cursor());

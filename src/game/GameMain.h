@@ -4,7 +4,8 @@
 #include <set>
 #include <string>
 
-#include "app/FrameTimer.h"
+#include "game/FrameTimer.h"
+#include "window/App.h"
 
 class App;
 class Direct3D9;
@@ -24,20 +25,29 @@ class GridObject;
 class ActiveObject;
 struct Replay;
 
+class GameMain;
+
+// Makes the scene of a name: the game's table of scenes, which stands above
+// the scenes and is handed to GameMain before it is first used.
+using SceneMaker = Scene* (*)(GameMain* game_main, const std::string& name);
+
 // The spine of the program: owns every device and manager, runs one frame
 // whenever one is due, and switches scenes by name at the end of a frame.
-class GameMain {
+class GameMain : public WindowClient {
 public:
+    // The table the first scene and every later one are made from; set
+    // before the first get_instance().
+    static void set_scene_maker(SceneMaker maker);
     static GameMain* get_instance();
-    ~GameMain();
+    ~GameMain() override;
 
     GameMain(const GameMain&) = delete;
     GameMain& operator=(const GameMain&) = delete;
 
     // Runs one frame if one is due; false when none was.
-    bool update();
-    void on_function_key(int n);
-    void on_mouse_wheel(int delta);
+    bool update() override;
+    void on_function_key(int n) override;
+    void on_mouse_wheel(int delta) override;
 
     // The display settings, changed at once: the window and the device's
     // presentation through the reset F5 uses. Each is also kept in the settings store.

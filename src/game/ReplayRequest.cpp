@@ -1,11 +1,11 @@
-#include "scenes/ReplayRequest.h"
+#include "game/ReplayRequest.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "app/GameMain.h"
-#include "app/Scene.h"
-#include "scenes/Replay.h"
+#include "game/GameMain.h"
+#include "game/Scene.h"
+#include "replay/Replay.h"
 
 namespace pinwheel {
 

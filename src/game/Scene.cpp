@@ -1,6 +1,6 @@
-#include "app/Scene.h"
+#include "game/Scene.h"
 
-#include "app/GameMain.h"
+#include "game/GameMain.h"
 
 namespace pinwheel {
 

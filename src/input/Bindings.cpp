@@ -1,7 +1,7 @@
-#include "app/Bindings.h"
+#include "input/Bindings.h"
 
-#include "app/Config.h"
-#include "app/Input.h"
+#include "input/Input.h"
+#include "settings/Config.h"
 
 const KeyBinding key_bindings[key_binding_count] = {
     {"input.key.left", 'A', true, &Input::key_left_},  {"input.key.right", 'D', true, &Input::key_right_},

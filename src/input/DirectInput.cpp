@@ -1,6 +1,6 @@
-#include "app/DirectInput.h"
+#include "input/DirectInput.h"
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/Input.h"
+#include "input/Input.h"
 
-#include "app/App.h"
-#include "app/Bindings.h"
-#include "app/Config.h"
-#include "app/DirectInput.h"
-#include "app/SettingDefaults.h"
+#include "input/Bindings.h"
+#include "input/DirectInput.h"
+#include "settings/Config.h"
+#include "settings/SettingDefaults.h"
+#include "window/App.h"
 
 namespace {
 

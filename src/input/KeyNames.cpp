@@ -1,4 +1,4 @@
-#include "scenes/KeyNames.h"
+#include "input/KeyNames.h"
 
 #include <cstdio>
 

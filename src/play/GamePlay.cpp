@@ -1,13 +1,11 @@
-#include "scenes/GamePlay.h"
+#include "play/GamePlay.h"
 
 #include <algorithm>
 
-#include "app/Config.h"
-#include "app/GameFolders.h"
-#include "app/Input.h"
-#include "app/Random.h"
-#include "app/SettingDefaults.h"
+#include "base/GameFolders.h"
+#include "base/Random.h"
 #include "graphics/approach.h"
+#include "input/Input.h"
 #include "play/Balloon.h"
 #include "play/Camera.h"
 #include "play/Goal.h"
@@ -16,11 +14,13 @@
 #include "play/Poison.h"
 #include "play/Rocket.h"
 #include "play/Umbrella.h"
-#include "scenes/Replay.h"
-#include "scenes/ReplayInput.h"
-#include "scenes/RunTime.h"
-#include "scenes/StageListing.h"
+#include "replay/Replay.h"
+#include "replay/ReplayInput.h"
+#include "replay/RunTime.h"
+#include "settings/Config.h"
+#include "settings/SettingDefaults.h"
 #include "sound/Sound.h"
+#include "stages/StageListing.h"
 #include "world/Stage.h"
 
 namespace pinwheel {

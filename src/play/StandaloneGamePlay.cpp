@@ -1,4 +1,4 @@
-#include "scenes/StandaloneGamePlay.h"
+#include "play/StandaloneGamePlay.h"
 
 #include "play/ActiveObject.h"
 #include "world/GridObject.h"

@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "app/Config.h"
-#include "app/Input.h"
-#include "scenes/GamePlay.h"
+#include "input/Input.h"
+#include "play/GamePlay.h"
+#include "settings/Config.h"
 #include "world/GridDataManager.h"
 
 namespace pinwheel {

@@ -1,4 +1,4 @@
-#include "scenes/Replay.h"
+#include "replay/Replay.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/FileWriteReport.h"
+#include "base/FileWriteReport.h"
 #include "platform/file.h"
-#include "scenes/StageListing.h"
+#include "stages/StageListing.h"
 
 namespace pinwheel {
 

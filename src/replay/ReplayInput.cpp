@@ -1,4 +1,4 @@
-#include "scenes/ReplayInput.h"
+#include "replay/ReplayInput.h"
 
 namespace pinwheel {
 

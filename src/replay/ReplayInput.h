@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "app/Input.h"
-#include "scenes/Replay.h"
+#include "input/Input.h"
+#include "replay/Replay.h"
 
 namespace pinwheel {
 

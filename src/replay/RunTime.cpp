@@ -1,10 +1,10 @@
-#include "scenes/RunTime.h"
+#include "replay/RunTime.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "app/Config.h"
 #include "graphics/approach.h"
+#include "settings/Config.h"
 
 namespace pinwheel {
 

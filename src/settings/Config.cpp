@@ -1,4 +1,4 @@
-#include "app/Config.h"
+#include "settings/Config.h"
 
 #include <boost/lexical_cast.hpp>
 #include <cmath>

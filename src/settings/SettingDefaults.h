@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/Config.h"
+#include "settings/Config.h"
 
 template <typename T>
 struct Setting {

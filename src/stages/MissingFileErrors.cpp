@@ -1,6 +1,6 @@
-#include "scenes/MissingFileErrors.h"
+#include "stages/MissingFileErrors.h"
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "platform/hresult.h"
 
 namespace pinwheel {

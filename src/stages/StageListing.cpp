@@ -1,4 +1,4 @@
-#include "scenes/StageListing.h"
+#include "stages/StageListing.h"
 
 #include <filesystem>
 #include <map>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameFolders.h"
+#include "base/GameFolders.h"
 
 namespace pinwheel {
 

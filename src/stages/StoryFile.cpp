@@ -1,4 +1,4 @@
-#include "scenes/StoryFile.h"
+#include "stages/StoryFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/MediaPath.h"
+#include "base/MediaPath.h"
 
 namespace pinwheel {
 

@@ -1,6 +1,4 @@
-#include "app/App.h"
-
-#include "app/GameMain.h"
+#include "window/App.h"
 
 App* App::get_instance() {
     static App instance;
@@ -12,7 +10,7 @@ App::~App() {
     ClipCursor(nullptr);
 }
 
-bool App::create_window(HINSTANCE instance, int show_command) {
+bool App::create_window(HINSTANCE instance) {
     instance_ = instance;
 
     if (HANDLE existing = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, title_.c_str())) {
@@ -36,14 +34,12 @@ bool App::create_window(HINSTANCE instance, int show_command) {
     AdjustWindowRect(&rect, style_, FALSE);
     window_ = CreateWindowExA(0, class_name_.c_str(), title_.c_str(), style_, CW_USEDEFAULT, CW_USEDEFAULT,
                               rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance_, nullptr);
-    if (!window_) return false;
+    return window_ != nullptr;
+}
 
-    // Builds every device and the first scene while the window exists but is not yet shown.
-    pinwheel::GameMain::get_instance();
-
+void App::show_window(int show_command) {
     ShowWindow(window_, show_command);
     UpdateWindow(window_);
-    return true;
 }
 
 void App::set_size(int width, int height) {
@@ -107,14 +103,13 @@ void App::set_active(bool active) {
 void App::close() { PostMessageA(window_, WM_CLOSE, 0, 0); }
 
 int App::run_message_loop() {
-    pinwheel::GameMain* game_main = pinwheel::GameMain::get_instance();
     MSG message{};
     for (;;) {
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
             TranslateMessage(&message);
             DispatchMessageA(&message);
-        } else if (!game_main->update()) {
+        } else if (!client_ || !client_->update()) {
             Sleep(1);
         }
     }
@@ -133,8 +128,8 @@ LRESULT CALLBACK App::window_procedure(HWND window, UINT message, WPARAM w, LPAR
             app->set_active(LOWORD(w) != 0);
             return 0;
         case WM_KEYDOWN:
-            if (w >= static_cast<WPARAM>(VK_F1) && w <= static_cast<WPARAM>(VK_F24)) {
-                pinwheel::GameMain::get_instance()->on_function_key(static_cast<int>(w) - VK_F1 + 1);
+            if (app->client_ && w >= static_cast<WPARAM>(VK_F1) && w <= static_cast<WPARAM>(VK_F24)) {
+                app->client_->on_function_key(static_cast<int>(w) - VK_F1 + 1);
             }
             return 0;
         case WM_CHAR:
@@ -156,7 +151,7 @@ LRESULT CALLBACK App::window_procedure(HWND window, UINT message, WPARAM w, LPAR
             ShowCursor(TRUE);
             return 0;
         case WM_MOUSEWHEEL:
-            pinwheel::GameMain::get_instance()->on_mouse_wheel(GET_WHEEL_DELTA_WPARAM(w));
+            if (app->client_) app->client_->on_mouse_wheel(GET_WHEEL_DELTA_WPARAM(w));
             return 0;
         case WM_EXITSIZEMOVE:
             app->update_clip_cursor();

@@ -4,6 +4,17 @@
 
 #include "platform/win32.h"
 
+// What the window drives: a frame whenever its message loop is idle, and the
+// function keys and wheel turns the window hears. The game implements it.
+class WindowClient {
+public:
+    virtual ~WindowClient() = default;
+    // Runs one frame if one is due; false when none was.
+    virtual bool update() = 0;
+    virtual void on_function_key(int n) = 0;
+    virtual void on_mouse_wheel(int delta) = 0;
+};
+
 // The one game window: single-instance guard, window class and window, size and
 // full-screen style, cursor confinement, and the message loop that drives the game.
 class App {
@@ -14,8 +25,12 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // False when another copy runs or the window cannot be made.
-    bool create_window(HINSTANCE instance, int show_command);
+    // False when another copy runs or the window cannot be made. The window
+    // stays hidden, so that the game can build its devices in it first.
+    bool create_window(HINSTANCE instance);
+    void show_window(int show_command);
+    // Who the window drives from now on (not owned).
+    void set_client(WindowClient* client) { client_ = client; }
     void set_size(int width, int height);
     void set_full_screen(bool full_screen);
     void set_clip_cursor(bool clip);
@@ -47,6 +62,7 @@ public:
     std::string class_name_ = "pinwheel";
     std::string title_ = "pinwheel";
     DWORD style_ = 0x90C80000;  // WS_POPUPWINDOW | WS_VISIBLE | WS_DLGFRAME
+    WindowClient* client_ = nullptr;
 
 private:
     App() = default;

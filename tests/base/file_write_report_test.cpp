@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/FileWriteReport.h"
+#include "base/FileWriteReport.h"
 #include "support/TestSupport.h"
 
 namespace {

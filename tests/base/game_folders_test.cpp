@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Exception.h"
-#include "app/GameFolderChoice.h"
-#include "app/GameFolders.h"
+#include "base/Exception.h"
+#include "base/GameFolderChoice.h"
+#include "base/GameFolders.h"
 #include "support/TestSupport.h"
 
 namespace {

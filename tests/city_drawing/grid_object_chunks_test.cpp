@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "city_drawing/GridObjectChunks.h"
+#include "city_drawing/GridObjectRange.h"
+#include "city_drawing/ViewFrustum.h"
 #include "graphics/Direct3D9Mesh.h"
-#include "graphics/ViewFrustum.h"
-#include "scenes/GridObjectChunks.h"
-#include "scenes/GridObjectRange.h"
 #include "support/TestSupport.h"
 #include "world/GridData.h"
 #include "world/GridObject.h"

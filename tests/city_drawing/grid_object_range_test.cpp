@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scenes/GridObjectRange.h"
+#include "city_drawing/GridObjectRange.h"
 
 using pinwheel::GridObjectRange;
 

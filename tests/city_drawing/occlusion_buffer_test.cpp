@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "SquareView.h"
-#include "graphics/OcclusionBuffer.h"
+#include "city_drawing/OcclusionBuffer.h"
 
 namespace graphics_test {
 namespace {

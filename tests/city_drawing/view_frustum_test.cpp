@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SquareView.h"
-#include "graphics/ViewFrustum.h"
+#include "city_drawing/ViewFrustum.h"
 
 namespace graphics_test {
 namespace {

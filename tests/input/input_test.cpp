@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/Config.h"
-#include "app/FrameTimer.h"
-#include "app/Input.h"
+#include "game/FrameTimer.h"
+#include "input/Input.h"
 #include "platform/autoplay.h"
 #include "platform/mmsystem.h"
+#include "settings/Config.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <functional>
 
-#include "GamePlayFixture.h"
 #include "play/Camera.h"
 #include "play/Enemy.h"
 #include "play/Goal.h"
 #include "play/Player.h"
 #include "play/Rocket.h"
+#include "support/GamePlayFixture.h"
 
 using pinwheel::ActiveObject;
 using pinwheel::Player;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "GamePlayFixture.h"
-#include "app/Exception.h"
-#include "app/Random.h"
+#include "base/Exception.h"
+#include "base/Random.h"
 #include "play/Balloon.h"
 #include "play/Enemy.h"
 #include "play/Goal.h"
 #include "play/Player.h"
+#include "support/GamePlayFixture.h"
 #include "world/GridData.h"
 
 using pinwheel::ActiveObject;

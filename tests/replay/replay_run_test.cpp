@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes/FrontEndFolder.h"
-#include "scenes/Replay.h"
+#include "replay/Replay.h"
+#include "support/FrontEndFolder.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "GamePlayFixture.h"
-#include "app/Random.h"
+#include "base/Random.h"
+#include "game/ReplayRequest.h"
 #include "play/Goal.h"
 #include "play/Player.h"
-#include "scenes/Replay.h"
-#include "scenes/ReplayRequest.h"
-#include "scenes/RunTime.h"
+#include "replay/Replay.h"
+#include "replay/RunTime.h"
+#include "support/GamePlayFixture.h"
 #include "world/GridObject.h"
 
 using pinwheel::Replay;

@@ -4,13 +4,13 @@
 
 #include <optional>
 
-#include "GamePlayFixture.h"
-#include "app/Random.h"
+#include "base/Random.h"
 #include "play/Camera.h"
 #include "play/Goal.h"
 #include "play/Player.h"
-#include "scenes/Replay.h"
-#include "scenes/RunTime.h"
+#include "replay/Replay.h"
+#include "replay/RunTime.h"
+#include "support/GamePlayFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/Config.h"
+#include "settings/Config.h"
 #include "support/TestSupport.h"
 
 namespace {

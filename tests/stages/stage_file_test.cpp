@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "GamePlayFixture.h"
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "play/Camera.h"
 #include "play/Enemy.h"
 #include "play/Goal.h"
 #include "play/Player.h"
+#include "support/GamePlayFixture.h"
 #include "world/Stage.h"
 
 using pinwheel::ActiveObject;

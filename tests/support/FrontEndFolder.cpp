@@ -1,4 +1,4 @@
-#include "scenes/FrontEndFolder.h"
+#include "support/FrontEndFolder.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>

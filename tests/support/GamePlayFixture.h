@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
-#include "app/Input.h"
+#include "input/Input.h"
 #include "play/ActiveObject.h"
-#include "scenes/GamePlay.h"
+#include "play/GamePlay.h"
+#include "settings/Config.h"
 #include "sound/Sound.h"
 #include "support/TestSupport.h"
 #include "world/GridDataManager.h"

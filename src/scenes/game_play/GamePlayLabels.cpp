@@ -4,9 +4,9 @@
 #include <string>
 
 #include "graphics/Direct3D9.h"
-#include "scenes/GamePlayScene.h"
-#include "scenes/RimmedText.h"
-#include "scenes/RunTime.h"
+#include "replay/RunTime.h"
+#include "scenes/game_play/GamePlayScene.h"
+#include "scenes/shared/RimmedText.h"
 
 namespace pinwheel {
 

@@ -1,12 +1,11 @@
-#include "scenes/GamePlayScene.h"
+#include "scenes/game_play/GamePlayScene.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Config.h"
-#include "app/Exception.h"
-#include "app/GameMain.h"
-#include "app/SettingDefaults.h"
+#include "base/Exception.h"
+#include "city_drawing/GridObjectBatches.h"
+#include "game/GameMain.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9MeshInstances.h"
@@ -16,7 +15,8 @@
 #include "play/ActiveObject.h"
 #include "play/Goal.h"
 #include "play/Player.h"
-#include "scenes/GridObjectBatches.h"
+#include "settings/Config.h"
+#include "settings/SettingDefaults.h"
 #include "sound/SoundManager.h"
 #include "world/GridDataManager.h"
 #include "world/GridObject.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/Scene.h"
+#include "city_drawing/GridObjectChunks.h"
+#include "game/Scene.h"
 #include "platform/d3dx9.h"
-#include "scenes/GamePlay.h"
-#include "scenes/GridObjectChunks.h"
+#include "play/GamePlay.h"
 
 class Direct3D9Mesh;
 class Direct3D9MeshInstances;

@@ -1,7 +1,7 @@
-#include "scenes/BindingEditor.h"
+#include "scenes/options/BindingEditor.h"
 
-#include "app/Bindings.h"
-#include "app/Config.h"
+#include "input/Bindings.h"
+#include "settings/Config.h"
 
 namespace pinwheel {
 

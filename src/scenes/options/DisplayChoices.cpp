@@ -1,4 +1,4 @@
-#include "scenes/DisplayChoices.h"
+#include "scenes/options/DisplayChoices.h"
 
 #include <algorithm>
 #include <tuple>

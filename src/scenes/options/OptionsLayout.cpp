@@ -1,9 +1,9 @@
-#include "scenes/OptionsLayout.h"
+#include "scenes/options/OptionsLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "scenes/CornerButton.h"
+#include "scenes/shared/CornerButton.h"
 
 namespace pinwheel {
 namespace {

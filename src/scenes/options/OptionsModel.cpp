@@ -1,12 +1,12 @@
-#include "scenes/OptionsModel.h"
+#include "scenes/options/OptionsModel.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/Bindings.h"
+#include "input/Bindings.h"
+#include "input/KeyNames.h"
 #include "platform/win32.h"
-#include "scenes/CardLayout.h"
-#include "scenes/KeyNames.h"
+#include "scenes/shared/CardLayout.h"
 
 namespace pinwheel {
 namespace {

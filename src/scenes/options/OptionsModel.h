@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "scenes/BindingEditor.h"
-#include "scenes/OptionsLayout.h"
-#include "scenes/OptionsRows.h"
+#include "scenes/options/BindingEditor.h"
+#include "scenes/options/OptionsLayout.h"
+#include "scenes/options/OptionsRows.h"
 
 namespace pinwheel {
 

@@ -1,14 +1,14 @@
-#include "scenes/OptionsRows.h"
+#include "scenes/options/OptionsRows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/Bindings.h"
-#include "app/Config.h"
-#include "app/SettingDefaults.h"
-#include "scenes/BindingEditor.h"
-#include "scenes/KeyNames.h"
+#include "input/Bindings.h"
+#include "input/KeyNames.h"
+#include "scenes/options/BindingEditor.h"
+#include "settings/Config.h"
+#include "settings/SettingDefaults.h"
 
 namespace pinwheel {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes/DisplayChoices.h"
-#include "scenes/OptionsTexts.h"
+#include "scenes/options/DisplayChoices.h"
+#include "scenes/options/OptionsTexts.h"
 
 namespace game {
 class Config;

@@ -1,20 +1,20 @@
-#include "scenes/OptionsScene.h"
+#include "scenes/options/OptionsScene.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/App.h"
-#include "app/Config.h"
-#include "app/GameMain.h"
-#include "app/Input.h"
-#include "app/SettingDefaults.h"
+#include "game/GameMain.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9TextureManager.h"
-#include "scenes/CardLayout.h"
-#include "scenes/SpriteDrawing.h"
-#include "scenes/SpriteSheet.h"
+#include "input/Input.h"
+#include "scenes/shared/CardLayout.h"
+#include "scenes/shared/SpriteDrawing.h"
+#include "scenes/shared/SpriteSheet.h"
+#include "settings/Config.h"
+#include "settings/SettingDefaults.h"
 #include "sound/SoundManager.h"
+#include "window/App.h"
 
 namespace pinwheel {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/Scene.h"
-#include "scenes/CornerButton.h"
-#include "scenes/OptionsModel.h"
+#include "game/Scene.h"
+#include "scenes/options/OptionsModel.h"
+#include "scenes/shared/CornerButton.h"
 
 class IDirect3DTexture9;
 namespace game {

@@ -1,4 +1,4 @@
-#include "scenes/OptionsTexts.h"
+#include "scenes/options/OptionsTexts.h"
 
 namespace pinwheel {
 namespace {
@@ -7,8 +7,6 @@ namespace {
 std::string quoted(const char* japanese) { return std::string("\x81\x75") + japanese + "\x81\x76"; }
 
 }  // namespace
-
-Message to_message(const Label& label) { return Message{label.english, label.japanese}; }
 
 Message press_key_message(const Label& row) {
     // 「row」のキーを押してください（Escで取り消し）

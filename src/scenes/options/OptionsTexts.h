@@ -1,29 +1,15 @@
 #pragma once
 
-// The options screen's texts: English, and Japanese as Shift-JIS bytes (the
-// game's font reads that code page; the Japanese is in the comment beside
-// each, since the source files are UTF-8).
+// The options screen's texts, in both languages (see Labels.h).
 
 #include <string>
 
+#include "scenes/shared/Labels.h"
+
 namespace pinwheel {
-
-struct Label {
-    const char* english;
-    const char* japanese;
-};
-
-// A line for the bottom of the screen, in both languages.
-struct Message {
-    std::string english;
-    std::string japanese;
-    bool empty() const { return english.empty(); }
-};
 
 namespace text {
 
-inline constexpr Label options{"Options", "\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93"};  // オプション
-inline constexpr Label back{"Back", "\x96\xDF\x82\xE9"};  // 戻る
 inline constexpr Label mouse_tab{"Mouse", "\x83\x7D\x83\x45\x83\x58"};  // マウス
 inline constexpr Label sound_tab{"Sound", "\x89\xB9"};  // 音
 inline constexpr Label display_tab{"Display", "\x89\xE6\x96\xCA"};  // 画面
@@ -72,7 +58,6 @@ inline constexpr const char* times = "\x81\x7E";  // ×
 
 }  // namespace text
 
-Message to_message(const Label& label);
 // While a key is awaited for the row: "Press a key for Forward. Esc cancels."
 Message press_key_message(const Label& row);
 Message press_joystick_button_message(const Label& row);

@@ -1,4 +1,4 @@
-#include "scenes/CardLayout.h"
+#include "scenes/shared/CardLayout.h"
 
 #include <algorithm>
 

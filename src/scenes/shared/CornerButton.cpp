@@ -1,13 +1,13 @@
-#include "scenes/CornerButton.h"
+#include "scenes/shared/CornerButton.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/Input.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
-#include "scenes/CardLayout.h"
-#include "scenes/SpriteSheet.h"
+#include "input/Input.h"
+#include "scenes/shared/CardLayout.h"
+#include "scenes/shared/SpriteSheet.h"
 
 namespace pinwheel {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/d3dx9.h"
-#include "scenes/OptionsTexts.h"
+#include "scenes/shared/Labels.h"
 
 class Direct3D9;
 class Input;

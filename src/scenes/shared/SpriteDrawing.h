@@ -4,7 +4,7 @@
 // one sprite, a source rectangle in texture pixels, its centre point and a
 // D3DX transform (row vectors: scale first, then move).
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "platform/d3dx9.h"
 
 namespace pinwheel {

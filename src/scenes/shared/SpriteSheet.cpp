@@ -1,9 +1,9 @@
-#include "scenes/SpriteSheet.h"
+#include "scenes/shared/SpriteSheet.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "scenes/SpriteDrawing.h"
+#include "scenes/shared/SpriteDrawing.h"
 
 namespace pinwheel {
 

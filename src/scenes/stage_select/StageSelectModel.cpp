@@ -1,15 +1,15 @@
-#include "scenes/StageSelectModel.h"
+#include "scenes/stage_select/StageSelectModel.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "app/Config.h"
-#include "app/GameFolders.h"
-#include "scenes/RunTime.h"
-#include "scenes/SpriteSheet.h"
-#include "scenes/StageListing.h"
+#include "base/GameFolders.h"
+#include "replay/RunTime.h"
+#include "scenes/shared/SpriteSheet.h"
+#include "settings/Config.h"
+#include "stages/StageListing.h"
 
 namespace pinwheel {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "scenes/CardLayout.h"
+#include "scenes/shared/CardLayout.h"
 
 namespace game {
 class Config;

@@ -1,17 +1,17 @@
-#include "scenes/StageSelectScene.h"
+#include "scenes/stage_select/StageSelectScene.h"
 
 #include <algorithm>
 
-#include "app/GameMain.h"
-#include "app/Input.h"
+#include "game/GameMain.h"
+#include "game/ReplayRequest.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9TextureManager.h"
-#include "scenes/ReplayRequest.h"
-#include "scenes/RimmedText.h"
-#include "scenes/RunTime.h"
-#include "scenes/SpriteDrawing.h"
-#include "scenes/SpriteSheet.h"
+#include "input/Input.h"
+#include "replay/RunTime.h"
+#include "scenes/shared/RimmedText.h"
+#include "scenes/shared/SpriteDrawing.h"
+#include "scenes/shared/SpriteSheet.h"
 #include "sound/SoundManager.h"
 
 namespace pinwheel {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/Scene.h"
-#include "scenes/CornerButton.h"
-#include "scenes/StageSelectModel.h"
+#include "game/Scene.h"
+#include "scenes/shared/CornerButton.h"
+#include "scenes/stage_select/StageSelectModel.h"
 
 class Direct3D9Font;
 class ID3DXSprite;

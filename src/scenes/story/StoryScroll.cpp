@@ -1,4 +1,4 @@
-#include "scenes/StoryScroll.h"
+#include "scenes/story/StoryScroll.h"
 
 #include "graphics/approach.h"
 

@@ -1,15 +1,15 @@
-#include "scenes/StoryTextScene.h"
+#include "scenes/story/StoryTextScene.h"
 
 #include <algorithm>
 
-#include "app/Input.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9TextureManager.h"
-#include "scenes/MissingFileErrors.h"
-#include "scenes/SpriteDrawing.h"
-#include "scenes/StoryFile.h"
+#include "input/Input.h"
+#include "scenes/shared/SpriteDrawing.h"
 #include "sound/SoundManager.h"
+#include "stages/MissingFileErrors.h"
+#include "stages/StoryFile.h"
 
 namespace pinwheel {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Scene.h"
-#include "scenes/StoryScroll.h"
+#include "game/Scene.h"
+#include "scenes/story/StoryScroll.h"
 
 class IDirect3DTexture9;
 

@@ -1,4 +1,4 @@
-#include "scenes/TitleIntro.h"
+#include "scenes/title/TitleIntro.h"
 
 #include <cmath>
 

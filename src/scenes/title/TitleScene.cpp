@@ -1,13 +1,13 @@
-#include "scenes/TitleScene.h"
+#include "scenes/title/TitleScene.h"
 
 #include <algorithm>
 
-#include "app/GameMain.h"
-#include "app/Input.h"
+#include "game/GameMain.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9TextureManager.h"
-#include "scenes/SpriteDrawing.h"
-#include "scenes/SpriteSheet.h"
+#include "input/Input.h"
+#include "scenes/shared/SpriteDrawing.h"
+#include "scenes/shared/SpriteSheet.h"
 #include "sound/SoundManager.h"
 
 namespace pinwheel {

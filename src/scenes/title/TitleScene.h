@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Scene.h"
-#include "scenes/CornerButton.h"
-#include "scenes/TitleIntro.h"
+#include "game/Scene.h"
+#include "scenes/shared/CornerButton.h"
+#include "scenes/title/TitleIntro.h"
 
 class IDirect3DTexture9;
 namespace game {

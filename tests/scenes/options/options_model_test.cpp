@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/Config.h"
 #include "platform/win32.h"
-#include "scenes/OptionsModel.h"
+#include "scenes/options/OptionsModel.h"
+#include "settings/Config.h"
 
 namespace {
 

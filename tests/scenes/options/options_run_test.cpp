@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "scenes/FrontEndFolder.h"
+#include "support/FrontEndFolder.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Bindings.h"
-#include "app/Config.h"
-#include "app/Input.h"
+#include "input/Bindings.h"
+#include "input/Input.h"
 #include "platform/win32.h"
-#include "scenes/BindingEditor.h"
-#include "scenes/DisplayChoices.h"
-#include "scenes/OptionsRows.h"
+#include "scenes/options/BindingEditor.h"
+#include "scenes/options/DisplayChoices.h"
+#include "scenes/options/OptionsRows.h"
+#include "settings/Config.h"
 #include "support/TestSupport.h"
 
 namespace {

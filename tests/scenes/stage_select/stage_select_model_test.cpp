@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Config.h"
-#include "app/GameFolders.h"
-#include "scenes/StageListing.h"
-#include "scenes/StageSelectModel.h"
+#include "base/GameFolders.h"
+#include "scenes/stage_select/StageSelectModel.h"
+#include "settings/Config.h"
+#include "stages/StageListing.h"
 #include "support/TestSupport.h"
 
 using pinwheel::StageSelectModel;

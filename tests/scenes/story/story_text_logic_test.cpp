@@ -3,8 +3,8 @@
 #include <sstream>
 #include <string>
 
-#include "scenes/StoryFile.h"
-#include "scenes/StoryScroll.h"
+#include "scenes/story/StoryScroll.h"
+#include "stages/StoryFile.h"
 #include "support/TestSupport.h"
 
 using pinwheel::StoryFile;

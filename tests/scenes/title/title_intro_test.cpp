@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scenes/TitleIntro.h"
+#include "scenes/title/TitleIntro.h"
 
 using pinwheel::TitleIntro;
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "FuzzFile.h"
-#include "scenes/Replay.h"
+#include "replay/Replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pinwheel::Replay replay;

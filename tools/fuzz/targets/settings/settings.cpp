@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "FuzzFile.h"
-#include "app/Config.h"
+#include "settings/Config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     game::Config config;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FuzzFile.h"
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "sound/OggVorbisFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

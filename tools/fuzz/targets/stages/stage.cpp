@@ -4,10 +4,10 @@
 #include <string>
 
 #include "FuzzFile.h"
-#include "app/Config.h"
-#include "app/Exception.h"
-#include "scenes/GamePlay.h"
-#include "scenes/StandaloneGamePlay.h"
+#include "base/Exception.h"
+#include "play/GamePlay.h"
+#include "play/StandaloneGamePlay.h"
+#include "settings/Config.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "FuzzFile.h"
-#include "scenes/StoryFile.h"
+#include "stages/StoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

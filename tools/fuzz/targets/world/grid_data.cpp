@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "FuzzFile.h"
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "world/GridData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
