@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "app/Exception.h"
-#include "app/GameMain.h"
-#include "scenes/GamePlayScene.h"
-#include "scenes/OptionsScene.h"
-#include "scenes/Replay.h"
-#include "scenes/StageSelectScene.h"
-#include "scenes/StoryTextScene.h"
-#include "scenes/TitleScene.h"
+#include "base/Exception.h"
+#include "game/GameMain.h"
+#include "replay/Replay.h"
+#include "scenes/game_play/GamePlayScene.h"
+#include "scenes/options/OptionsScene.h"
+#include "scenes/stage_select/StageSelectScene.h"
+#include "scenes/story/StoryTextScene.h"
+#include "scenes/title/TitleScene.h"
 
 namespace pinwheel {
 

@@ -6,14 +6,15 @@
 #include <ctime>
 #include <string>
 
-#include "app/App.h"
 #include "app/CommandLine.h"
-#include "app/ErrorReport.h"
-#include "app/Exception.h"
-#include "app/GameFolderChoice.h"
-#include "app/GameMain.h"
+#include "app/SceneFactory.h"
+#include "base/ErrorReport.h"
+#include "base/Exception.h"
+#include "base/GameFolderChoice.h"
+#include "game/GameMain.h"
 #include "platform/dxerr.h"
 #include "platform/win32.h"
+#include "window/App.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_command) {
     const pinwheel::CommandLineAnswer answer = pinwheel::read_command_line(command_line ? command_line : "");
@@ -28,8 +29,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_c
     try {
         pinwheel::settle_game_folders();
         App* app = App::get_instance();
-        if (!app->create_window(instance, show_command)) return 0;
-        pinwheel::GameMain::get_instance();
+        if (!app->create_window(instance)) return 0;
+        // Every device and the first scene are built while the window exists but is not yet shown.
+        pinwheel::GameMain::set_scene_maker(pinwheel::create_scene);
+        app->set_client(pinwheel::GameMain::get_instance());
+        app->show_window(show_command);
         return app->run_message_loop();
     } catch (const common::exception<long>& e) {
         file = e.file_;

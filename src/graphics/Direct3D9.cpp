@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <map>
 
-#include "app/Exception.h"
-#include "app/GameFolders.h"
+#include "base/Exception.h"
+#include "base/GameFolders.h"
 #include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9TextureManager.h"

@@ -1,6 +1,6 @@
 #include "graphics/Direct3D9Font.h"
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 
 Direct3D9Font::Direct3D9Font(Direct3D9* direct_3d, int height) : Direct3D9Resource(direct_3d), height_(height) {
     if (AddFontResourceExA("media/font/uzura.ttf", FR_PRIVATE, nullptr) == 0) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9TextureManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "graphics/Direct3D9Mesh.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "graphics/Direct3D9TextureManager.h"
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "graphics/Direct3D9.h"
 
 Direct3D9TextureManager::~Direct3D9TextureManager() { clear(); }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Input.h"
 #include "graphics/approach.h"
+#include "input/Input.h"
 
 namespace pinwheel {
 

@@ -1,6 +1,6 @@
 #include "sound/DirectSound.h"
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "sound/DirectSoundBuffer.h"
 
 namespace pinwheel {

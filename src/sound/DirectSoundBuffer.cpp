@@ -1,6 +1,6 @@
 #include "sound/DirectSoundBuffer.h"
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 
 namespace pinwheel {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 
 namespace pinwheel {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "sound/DirectSound.h"
 #include "sound/DirectSoundBuffer.h"
 #include "sound/OggVorbisFile.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "graphics/vector3.h"
 #include "sound/DirectSound.h"
 #include "sound/DirectSoundBuffer.h"

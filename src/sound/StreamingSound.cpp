@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "sound/DirectSound.h"
 #include "sound/DirectSoundBuffer.h"
 #include "sound/OggVorbisFile.h"

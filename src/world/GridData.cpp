@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "graphics/Direct3D9Mesh.h"
 
 namespace pinwheel {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/Exception.h"
-#include "app/MediaPath.h"
+#include "base/Exception.h"
+#include "base/MediaPath.h"
 
 namespace pinwheel {
 

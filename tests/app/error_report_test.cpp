@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/ErrorReport.h"
-#include "app/Exception.h"
 #include "app/SceneFactory.h"
+#include "base/ErrorReport.h"
+#include "base/Exception.h"
 #include "platform/dxerr.h"
 #include "platform/hresult.h"
 #include "support/TestSupport.h"

@@ -9,7 +9,7 @@
 #include <stb_image_write.h>
 
 #include "GraphicsFixture.h"
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9TextureManager.h"

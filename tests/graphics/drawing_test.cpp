@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GraphicsFixture.h"
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "graphics/Direct3D9Font.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9Rectangle.h"

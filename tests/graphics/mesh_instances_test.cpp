@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "GraphicsFixture.h"
+#include "city_drawing/OcclusionBuffer.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9MeshInstances.h"
-#include "graphics/OcclusionBuffer.h"
 
 namespace graphics_test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "MediaFiles.h"
 #include "MediaNames.h"
-#include "scenes/StoryFile.h"
+#include "stages/StoryFile.h"
 
 namespace media_test {
 namespace {

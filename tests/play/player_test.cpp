@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "FakeSound.h"
-#include "app/Input.h"
+#include "input/Input.h"
 #include "play/Player.h"
 #include "world/Stage.h"
 

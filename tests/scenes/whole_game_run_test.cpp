@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "scenes/FrontEndFolder.h"
+#include "support/FrontEndFolder.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "sound/OggVorbisFile.h"
 #include "support/OggWriter.h"
 #include "support/TestSupport.h"

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "app/Exception.h"
+#include "SoundTestFixture.h"
+#include "base/Exception.h"
 #include "sound/DirectSound.h"
 #include "sound/DirectSoundBuffer.h"
 #include "sound/StreamingSound.h"
-#include "SoundTestFixture.h"
 
 namespace {
 

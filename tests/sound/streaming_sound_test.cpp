@@ -5,10 +5,10 @@
 
 #include <cstring>
 
+#include "SoundTestFixture.h"
 #include "sound/DirectSoundBuffer.h"
 #include "sound/OggVorbisFile.h"
 #include "sound/StreamingSound.h"
-#include "SoundTestFixture.h"
 
 namespace {
 

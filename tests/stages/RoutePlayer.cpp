@@ -4,14 +4,14 @@
 #include <stdexcept>
 
 #include "Script.h"
-#include "app/Config.h"
-#include "app/Input.h"
+#include "input/Input.h"
 #include "platform/win32.h"
 #include "play/ActiveObject.h"
+#include "play/GamePlay.h"
 #include "play/Player.h"
+#include "play/StandaloneGamePlay.h"
+#include "settings/Config.h"
 #include "sound/Sound.h"
-#include "scenes/GamePlay.h"
-#include "scenes/StandaloneGamePlay.h"
 #include "world/GridDataManager.h"
 #include "world/GridObject.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "RoutePlayer.h"
-#include "app/Config.h"
-#include "scenes/StageSelectModel.h"
+#include "scenes/stage_select/StageSelectModel.h"
+#include "settings/Config.h"
 #include "support/TestSupport.h"
 
 namespace {

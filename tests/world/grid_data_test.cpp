@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Exception.h"
+#include "base/Exception.h"
 #include "support/TestSupport.h"
 #include "world/GridData.h"
 #include "world/GridDataManager.h"

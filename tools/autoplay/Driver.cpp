@@ -8,16 +8,16 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/GameMain.h"
-#include "app/Random.h"
-#include "app/Scene.h"
+#include "base/Random.h"
+#include "game/GameMain.h"
+#include "game/ReplayRequest.h"
+#include "game/Scene.h"
 #include "platform/process.h"
+#include "play/GamePlay.h"
 #include "play/Player.h"
-#include "scenes/GamePlay.h"
-#include "scenes/GamePlayScene.h"
-#include "scenes/Replay.h"
-#include "scenes/ReplayRequest.h"
-#include "scenes/StageSelectScene.h"
+#include "replay/Replay.h"
+#include "scenes/game_play/GamePlayScene.h"
+#include "scenes/stage_select/StageSelectScene.h"
 
 namespace autoplay {
 

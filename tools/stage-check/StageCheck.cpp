@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <set>
 
-#include "app/Config.h"
-#include "app/Exception.h"
-#include "app/Input.h"
+#include "base/Exception.h"
+#include "input/Input.h"
 #include "play/ActiveObject.h"
+#include "play/GamePlay.h"
 #include "play/Goal.h"
 #include "play/Player.h"
-#include "scenes/GamePlay.h"
-#include "scenes/StandaloneGamePlay.h"
+#include "play/StandaloneGamePlay.h"
+#include "settings/Config.h"
 #include "world/GridDataManager.h"
 #include "world/GridObject.h"
 #include "world/Stage.h"

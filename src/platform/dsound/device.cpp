@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "platform/autoplay.h"
-#include "platform/ref_counted.h"
 #include "platform/dsound/device_core.h"
 #include "platform/dsound/primary_buffer.h"
 #include "platform/dsound/secondary_buffer.h"
+#include "platform/ref_counted.h"
 
 // Our own identifiers; only this program compares them.
 const GUID IID_IDirectSoundBuffer = {0x5057A000, 0x0001, 0x4C00, {0x70, 0x69, 0x6E, 0x77, 0x68, 0x65, 0x65, 0x6C}};

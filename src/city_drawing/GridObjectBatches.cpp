@@ -1,0 +1,195 @@
+#include "city_drawing/GridObjectBatches.h"
+
+#include <algorithm>
+
+#include "base/Exception.h"
+#include "city_drawing/ViewFrustum.h"
+#include "graphics/Direct3D9.h"
+#include "graphics/Direct3D9Mesh.h"
+#include "world/GridObject.h"
+
+namespace pinwheel {
+
+namespace {
+
+void check(HRESULT result, int line) {
+    if (FAILED(result)) throw common::exception<long>("GridObjectBatches", line, result);
+}
+
+// The nearest opaque pieces (most of the picture's near surfaces) are drawn
+// into an occlusion buffer of so many cells.
+constexpr size_t occluder_count = 32;
+constexpr int occlusion_columns = 128;
+constexpr int occlusion_rows = 96;
+
+// A cross-fade that shows something: a change of level between two different meshes.
+bool is_cross_fading(const GridObject& object) {
+    return object.get_lod() != object.get_last_lod() &&
+           object.get_lod_mesh(object.get_lod()) != object.get_lod_mesh(object.get_last_lod());
+}
+
+}  // namespace
+
+GridObjectBatches::GridObjectBatches(Direct3D9* direct_3d) : direct_3d_(direct_3d), instances_(direct_3d) {}
+
+void GridObjectBatches::add_subsets(Direct3D9Mesh* mesh, float distance, UINT piece, float alpha,
+                                    std::vector<Entry>& entries, std::vector<Entry>* see_through) {
+    if (!mesh) return;
+    for (DWORD subset = 0; subset < mesh->get_material_count(); ++subset) {
+        const bool blended = see_through && !mesh->is_subset_opaque(subset);
+        (blended ? *see_through : entries).push_back(Entry{mesh, subset, distance, piece, alpha});
+    }
+}
+
+void GridObjectBatches::add_draws(std::vector<Entry>& entries, bool nearest_first, bool depth_write,
+                                  std::vector<Draw>& draws) {
+    auto by_subset = [&](const Entry& a, const Entry& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.subset != b.subset) return a.subset < b.subset;
+        return nearest_first ? a.distance < b.distance : a.distance > b.distance;
+    };
+    std::sort(entries.begin(), entries.end(), by_subset);
+    // Each run of one subset is a group; the groups go in the order of their first entries.
+    std::vector<std::pair<size_t, size_t>> groups;  // first entry, entries
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i == 0 || entries[i].mesh != entries[i - 1].mesh || entries[i].subset != entries[i - 1].subset) {
+            groups.emplace_back(i, 0);
+        }
+        ++groups.back().second;
+    }
+    std::stable_sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) {
+        return nearest_first ? entries[a.first].distance < entries[b.first].distance
+                             : entries[a.first].distance > entries[b.first].distance;
+    });
+    for (const auto& [first, count] : groups) {
+        draws.push_back(Draw{entries[first].mesh, entries[first].subset, instances_.size(), static_cast<UINT>(count),
+                             depth_write});
+        for (size_t i = first; i < first + count; ++i) {
+            const PieceData& piece = pieces_[entries[i].piece];
+            D3DXVECTOR4 color = piece.color;
+            color.w = entries[i].alpha;
+            instances_.add({piece.world_view_projection, color});
+        }
+    }
+    entries.clear();
+}
+
+void GridObjectBatches::add_cross_fades(const std::vector<VisiblePiece>& pieces, const ViewFrustum& frustum) {
+    std::sort(fading_.begin(), fading_.end(),
+              [&](UINT a, UINT b) { return pieces[a].distance > pieces[b].distance; });
+    // A piece goes one layer above every farther piece it overlaps, so that
+    // its old level is drawn over theirs and its new level blended after.
+    std::vector<ScreenRect> rects;
+    std::vector<int> layers;
+    int top_layer = -1;
+    for (UINT index : fading_) {
+        const ScreenRect rect = frustum.screen_rect(*pieces[index].bounds);
+        int layer = 0;
+        for (size_t j = 0; j < rects.size(); ++j) {
+            if (rect.overlaps(rects[j])) layer = std::max(layer, layers[j] + 1);
+        }
+        rects.push_back(rect);
+        layers.push_back(layer);
+        top_layer = std::max(top_layer, layer);
+    }
+    for (int layer = 0; layer <= top_layer; ++layer) {
+        for (size_t i = 0; i < fading_.size(); ++i) {
+            if (layers[i] != layer) continue;
+            const GridObject& object = *pieces[fading_[i]].object;
+            add_subsets(object.get_lod_mesh(object.get_last_lod()), pieces[fading_[i]].distance, fading_[i], 1.0f,
+                        scratch_entries_, nullptr);
+        }
+        add_draws(scratch_entries_, false, false, blended_draws_);
+        for (size_t i = 0; i < fading_.size(); ++i) {
+            if (layers[i] != layer) continue;
+            const GridObject& object = *pieces[fading_[i]].object;
+            add_subsets(object.get_lod_mesh(object.get_lod()), pieces[fading_[i]].distance, fading_[i],
+                        object.get_lod_blend(), scratch_entries_, nullptr);
+        }
+        add_draws(scratch_entries_, false, true, blended_draws_);
+    }
+}
+
+void GridObjectBatches::find_hidden(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view_projection) {
+    hidden_.assign(pieces.size(), 0);
+    nearest_.clear();
+    for (UINT i = 0; i < pieces.size(); ++i) {
+        if (!is_cross_fading(*pieces[i].object)) nearest_.push_back(i);
+    }
+    const size_t count = std::min(occluder_count, nearest_.size());
+    if (count == 0) return;
+    std::partial_sort(nearest_.begin(), nearest_.begin() + count, nearest_.end(),
+                      [&](UINT a, UINT b) { return pieces[a].distance < pieces[b].distance; });
+    occlusion_.reset(occlusion_columns, occlusion_rows);
+    for (size_t k = 0; k < count; ++k) {
+        const UINT i = nearest_[k];
+        const GridObject& object = *pieces[i].object;
+        Direct3D9Mesh* mesh = object.get_lod_mesh(object.get_lod());
+        if (!mesh) continue;
+        const D3DXMATRIX& world_view_projection = pieces_[i].world_view_projection;
+        for (const Direct3D9Mesh::OccluderFace& face : mesh->get_occluder_faces()) {
+            if (!mesh->is_subset_opaque(face.subset)) continue;
+            D3DXVECTOR4 clip[4];
+            for (int c = 0; c < face.corner_count; ++c) {
+                D3DXVec3Transform(&clip[c], &face.corners[c], &world_view_projection);
+            }
+            occlusion_.add_face(clip, face.corner_count);
+        }
+    }
+    // A piece's own triangles lie inside its box, so they never hide it: the
+    // occluders are tested like the others.
+    for (UINT i = 0; i < pieces.size(); ++i) {
+        if (occlusion_.hides(*pieces[i].bounds, view_projection)) hidden_[i] = 1;
+    }
+}
+
+void GridObjectBatches::prepare(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view,
+                                const D3DXMATRIX& projection, const ViewFrustum& frustum) {
+    instances_.clear();
+    pieces_.clear();
+    fading_.clear();
+    opaque_draws_.clear();
+    blended_draws_.clear();
+    for (UINT i = 0; i < pieces.size(); ++i) {
+        const float* color = pieces[i].object->get_color();
+        pieces_.push_back(PieceData{*pieces[i].world * view * projection,
+                                    D3DXVECTOR4(color[0], color[1], color[2], 1.0f)});
+    }
+    find_hidden(pieces, view * projection);
+    for (UINT i = 0; i < pieces.size(); ++i) {
+        GridObject& object = *pieces[i].object;
+        if (hidden_[i]) continue;
+        if (is_cross_fading(object)) {
+            fading_.push_back(i);
+        } else {
+            add_subsets(object.get_lod_mesh(object.get_lod()), pieces[i].distance, i, 1.0f, opaque_entries_,
+                        &see_through_entries_);
+        }
+    }
+    add_draws(opaque_entries_, true, true, opaque_draws_);
+    add_cross_fades(pieces, frustum);
+    add_draws(see_through_entries_, false, true, blended_draws_);
+    instances_.upload();
+}
+
+void GridObjectBatches::draw(const std::vector<Draw>& draws) {
+    for (const Draw& draw : draws) instances_.draw(*draw.mesh, draw.subset, draw.first, draw.count);
+}
+
+void GridObjectBatches::draw_opaque() { draw(opaque_draws_); }
+
+void GridObjectBatches::draw_blended() {
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    bool depth_write = true;
+    for (const Draw& draw : blended_draws_) {
+        if (draw.depth_write != depth_write) {
+            // An old level in a cross-fade writes no depth, so that its new level shows over it.
+            depth_write = draw.depth_write;
+            check(device->SetRenderState(D3DRS_ZWRITEENABLE, depth_write ? TRUE : FALSE), __LINE__);
+        }
+        instances_.draw(*draw.mesh, draw.subset, draw.first, draw.count);
+    }
+    if (!depth_write) check(device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), __LINE__);
+}
+
+}  // namespace pinwheel

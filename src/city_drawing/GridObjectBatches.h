@@ -1,0 +1,83 @@
+#pragma once
+
+// The city pieces a frame sees, drawn in few draws: every subset of a mesh
+// once for all the pieces that show it (instances, see Direct3D9MeshInstances
+// and the effect's technique_city). Pieces wholly hidden behind the nearest
+// opaque ones (an occlusion buffer of their largest faces) are left out.
+// Opaque subsets come first, nearest first and unblended, so that the depth
+// test rejects what they hide before it is shaded; then what must be blended
+// as the piece-by-piece drawing blends it: pieces in a cross-fade between
+// their two levels of detail, and subsets that can be seen through.
+
+#include <vector>
+
+#include "city_drawing/GridObjectChunks.h"
+#include "city_drawing/OcclusionBuffer.h"
+#include "graphics/Direct3D9MeshInstances.h"
+
+class Direct3D9;
+class Direct3D9Mesh;
+class ViewFrustum;
+
+namespace pinwheel {
+
+class GridObjectBatches {
+public:
+    explicit GridObjectBatches(Direct3D9* direct_3d);
+
+    // Sorts the frame's pieces into draws and sends their instance data to the device.
+    void prepare(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view, const D3DXMATRIX& projection,
+                 const ViewFrustum& frustum);
+    // With technique_city's pass 0 begun: the opaque subsets, depth written.
+    void draw_opaque();
+    // With technique_city's pass 2 begun: the cross-fades and the see-through
+    // subsets; depth writes are on again afterwards.
+    void draw_blended();
+
+private:
+    // One subset of one piece to draw.
+    struct Entry {
+        Direct3D9Mesh* mesh;
+        DWORD subset;
+        float distance;
+        UINT piece;   // in pieces_
+        float alpha;  // of the piece's colour
+    };
+    struct Draw {
+        Direct3D9Mesh* mesh;
+        DWORD subset;
+        UINT first;
+        UINT count;
+        bool depth_write;
+    };
+    struct PieceData {
+        D3DXMATRIX world_view_projection;
+        D3DXVECTOR4 color;  // its alpha is the entry's
+    };
+
+    // Adds an entry for every subset of the mesh (none without a mesh).
+    void add_subsets(Direct3D9Mesh* mesh, float distance, UINT piece, float alpha, std::vector<Entry>& entries,
+                     std::vector<Entry>* see_through);
+    // Turns entries into one draw a subset, each draw's instances ordered
+    // by distance, the draws by their first instance's distance.
+    void add_draws(std::vector<Entry>& entries, bool nearest_first, bool depth_write, std::vector<Draw>& draws);
+    // The cross-fading pieces, farthest first, in layers whose pieces do not
+    // overlap in the picture: within a layer all old levels, then all new ones.
+    void add_cross_fades(const std::vector<VisiblePiece>& pieces, const ViewFrustum& frustum);
+    void draw(const std::vector<Draw>& draws);
+    // Draws the nearest opaque pieces into the occlusion buffer and marks the
+    // other pieces they hide wholly.
+    void find_hidden(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view_projection);
+
+    Direct3D9* direct_3d_;
+    Direct3D9MeshInstances instances_;
+    std::vector<PieceData> pieces_;
+    std::vector<UINT> fading_;  // indices into the frame's pieces
+    OcclusionBuffer occlusion_;
+    std::vector<char> hidden_;  // a frame's pieces hidden by nearer ones
+    std::vector<UINT> nearest_;
+    std::vector<Entry> opaque_entries_, see_through_entries_, scratch_entries_;
+    std::vector<Draw> opaque_draws_, blended_draws_;
+};
+
+}  // namespace pinwheel

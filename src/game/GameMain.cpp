@@ -1,0 +1,214 @@
+#include "game/GameMain.h"
+
+#include <cstdlib>
+
+#include "base/Exception.h"
+#include "base/FileWriteReport.h"
+#include "base/GameFolders.h"
+#include "base/Random.h"
+#include "game/Scene.h"
+#include "graphics/Direct3D9.h"
+#include "graphics/Direct3D9Font.h"
+#include "input/DirectInput.h"
+#include "input/Input.h"
+#include "platform/mmsystem.h"
+#include "play/ActiveObject.h"
+#include "replay/Replay.h"
+#include "settings/Config.h"
+#include "settings/SettingDefaults.h"
+#include "sound/SoundManager.h"
+#include "window/App.h"
+#include "world/GridDataManager.h"
+#include "world/GridMeshLoader.h"
+#include "world/GridObject.h"
+
+namespace pinwheel {
+
+namespace {
+SceneMaker scene_maker = nullptr;
+}  // namespace
+
+void GameMain::set_scene_maker(SceneMaker maker) { scene_maker = maker; }
+
+GameMain* GameMain::get_instance() {
+    static GameMain instance;
+    return &instance;
+}
+
+GameMain::GameMain() {
+    app_ = App::get_instance();
+    main_timer_.start();
+    seed_random(timeGetTime());
+
+    config_ = new game::Config;
+    config_->load(settings_file_path().c_str());
+    save_data_ = new game::Config;
+    save_data_->load(save_file_path().c_str());
+
+    int height = read_setting(*config_, settings::height);
+    int width = read_setting(*config_, settings::width);
+    app_->set_size(width, height);
+    app_->set_full_screen(read_setting(*config_, settings::full_screen) != 0);
+
+    std::string adapter_format = read_setting(*config_, settings::adapter_format);
+    std::string depth_stencil_format = read_setting(*config_, settings::depth_stencil_format);
+    int multi_sample_quality = read_setting(*config_, settings::multi_sample_quality);
+    int multi_sample_type = read_setting(*config_, settings::multi_sample_type);
+    direct_3d_ = new Direct3D9(app_->window_, app_->width_, app_->height_, app_->full_screen_, adapter_format.c_str(),
+                               depth_stencil_format.c_str(), multi_sample_type, multi_sample_quality);
+    direct_3d_->load_effect("media/shader/pinwheel.fx");
+
+    if (app_->full_screen_) Sleep(1000);
+
+    direct_input_ = new DirectInput(app_->instance_, app_->window_);
+    input_ = new Input;
+    input_->set_direct_input(direct_input_);
+    input_->load_config(config_);
+
+    sound_manager_ = new SoundManager(app_->window_);
+    if (read_setting(*config_, settings::mute) != 0) sound_manager_->set_mute(true);
+    sound_manager_->set_volume(read_setting(*config_, settings::volume));
+
+    grid_data_manager_ = new GridDataManager(make_grid_mesh_loader(direct_3d_));
+    // Moving objects play their sounds through the game's sound manager.
+    ActiveObject::set_sound_manager(sound_manager_);
+    grid_object_set_ = new std::set<GridObject*>;
+    active_object_set_ = new std::set<ActiveObject*>;
+
+    scene_ = scene_maker(this, "title");
+    scene_->name_ = "title";
+    input_->set_scan_all_keys(scene_->reads_all_keys());
+
+    display_fps_ = read_setting(*config_, settings::display_fps) != 0;
+}
+
+GameMain::~GameMain() {
+    ActiveObject::set_sound_manager(nullptr);
+    config_->set<int>(settings::mute.key, sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
+    config_->set<int>(settings::full_screen.key, app_->full_screen_ ? 1 : 0);
+    save_settings();
+
+    delete scene_;
+    delete direct_3d_;
+    delete input_;
+    delete direct_input_;
+    delete sound_manager_;
+    delete grid_data_manager_;
+    for (GridObject* grid_object : *grid_object_set_) delete grid_object;
+    delete grid_object_set_;
+    for (ActiveObject* active_object : *active_object_set_) delete active_object;
+    delete active_object_set_;
+    delete config_;
+    delete save_data_;
+    delete replay_;
+}
+
+bool GameMain::update() {
+    main_timer_.interval_ = 15;
+    if (!main_timer_.tick()) return false;
+
+    if (app_->active_) {
+        direct_input_->update();
+        input_->update();
+    } else {
+        input_->age();
+    }
+
+    sound_manager_->update();
+
+    if (Input::is_pressed(input_->escape_) && !scene_->takes_escape()) {
+        if (scene_->name_ == "title") {
+            app_->close();
+        } else {
+            // From a stage, played or watched, back to the stage select.
+            const bool in_stage = scene_->name_ == "game_play" || scene_->name_ == "replay";
+            scene_->next_scene_ = in_stage ? "stage_select" : "title";
+        }
+    }
+
+    scene_->update();
+    if (scene_->render()) {
+        if (display_fps_) {
+            std::string fps = "FPS : " + std::to_string(main_timer_.fps_);
+            direct_3d_->get_font()->draw_text(0, 0, fps.c_str(), 0xFF000000);
+        }
+        HRESULT result = direct_3d_->get_device()->Present(nullptr, nullptr, nullptr, nullptr);
+        if (result == D3DERR_DEVICELOST) {
+            direct_3d_->reset(false);
+        } else if (FAILED(result)) {
+            throw common::exception<long>("GameMain", 271, result);
+        }
+    }
+
+    std::string next_scene = scene_->next_scene_;
+    if (!next_scene.empty()) switch_scene(next_scene);
+    return true;
+}
+
+void GameMain::switch_scene(const std::string& next_scene) {
+    stage_name_ = scene_->stage_name_;
+    previous_scene_name_ = scene_->name_;
+    scene_->close();
+    delete scene_;
+    scene_ = nullptr;
+    scene_ = scene_maker(this, next_scene);
+    scene_->name_ = next_scene;
+    scene_->stage_name_ = stage_name_;
+    app_->set_clip_cursor(scene_->is_clip_cursor());
+    input_->set_scan_all_keys(scene_->reads_all_keys());
+    save_store(*save_data_, save_file_path());
+}
+
+void GameMain::save_store(const game::Config& store, const std::string& path) {
+    std::string failure;
+    bool written = store.save(path.c_str(), &failure);
+    report_file_write(path, written, failure);
+}
+
+void GameMain::on_function_key(int n) {
+    if (n != 5) return;
+    set_full_screen(!app_->full_screen_);
+}
+
+void GameMain::set_full_screen(bool full_screen) {
+    app_->set_full_screen(full_screen);
+    direct_3d_->set_full_screen(app_->full_screen_);
+    config_->set<int>(settings::full_screen.key, app_->full_screen_ ? 1 : 0);
+    if (full_screen) return;
+    // A size chosen while in full screen: the window it returns to takes it on.
+    RECT client{};
+    GetClientRect(app_->window_, &client);
+    if (client.right - client.left != app_->width_ || client.bottom - client.top != app_->height_) {
+        app_->set_size(app_->width_, app_->height_);
+    }
+}
+
+void GameMain::set_window_size(int width, int height) {
+    if (app_->full_screen_) {
+        // The full-screen window keeps covering the display; the windowed
+        // one gets the size when full screen ends.
+        app_->width_ = width;
+        app_->height_ = height;
+    } else {
+        app_->set_size(width, height);
+    }
+    direct_3d_->set_back_buffer_size(width, height);
+    config_->set<int>(settings::width.key, width);
+    config_->set<int>(settings::height.key, height);
+}
+
+void GameMain::set_multi_sample_type(int multi_sample_type) {
+    config_->set<int>(settings::multi_sample_type.key, multi_sample_type);
+    direct_3d_->set_multi_sample(multi_sample_type, read_setting(*config_, settings::multi_sample_quality));
+}
+
+void GameMain::save_settings() { save_store(*config_, settings_file_path()); }
+
+void GameMain::on_mouse_wheel(int delta) { input_->mouse_wheel_ += delta > 0 ? 1 : -1; }
+
+int GameMain::get_width() const { return app_->width_; }
+int GameMain::get_height() const { return app_->height_; }
+
+std::string GameMain::get_scene_name() const { return scene_ ? scene_->name_ : std::string(); }
+
+}  // namespace pinwheel

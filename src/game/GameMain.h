@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "game/FrameTimer.h"
+#include "window/App.h"
+
+class App;
+class Direct3D9;
+class DirectInput;
+class Input;
+
+namespace game {
+class Config;
+}
+
+namespace pinwheel {
+
+class Scene;
+class SoundManager;
+class GridDataManager;
+class GridObject;
+class ActiveObject;
+struct Replay;
+
+class GameMain;
+
+// Makes the scene of a name: the game's table of scenes, which stands above
+// the scenes and is handed to GameMain before it is first used.
+using SceneMaker = Scene* (*)(GameMain* game_main, const std::string& name);
+
+// The spine of the program: owns every device and manager, runs one frame
+// whenever one is due, and switches scenes by name at the end of a frame.
+class GameMain : public WindowClient {
+public:
+    // The table the first scene and every later one are made from; set
+    // before the first get_instance().
+    static void set_scene_maker(SceneMaker maker);
+    static GameMain* get_instance();
+    ~GameMain() override;
+
+    GameMain(const GameMain&) = delete;
+    GameMain& operator=(const GameMain&) = delete;
+
+    // Runs one frame if one is due; false when none was.
+    bool update() override;
+    void on_function_key(int n) override;
+    void on_mouse_wheel(int delta) override;
+
+    // The display settings, changed at once: the window and the device's
+    // presentation through the reset F5 uses. Each is also kept in the settings store.
+    void set_full_screen(bool full_screen);
+    void set_window_size(int width, int height);
+    void set_multi_sample_type(int multi_sample_type);
+    // Writes the settings store to the settings file now (it is also written at exit).
+    void save_settings();
+
+    int get_width() const;
+    int get_height() const;
+    // The current scene's name ("" during a switch), for the autoplay harness.
+    std::string get_scene_name() const;
+
+    App* app_ = nullptr;
+    Direct3D9* direct_3d_ = nullptr;
+    DirectInput* direct_input_ = nullptr;
+    Input* input_ = nullptr;
+    SoundManager* sound_manager_ = nullptr;
+    GridDataManager* grid_data_manager_ = nullptr;
+    std::set<GridObject*>* grid_object_set_ = nullptr;
+    std::set<ActiveObject*>* active_object_set_ = nullptr;
+    game::Config* config_ = nullptr;
+    game::Config* save_data_ = nullptr;
+    FrameTimer main_timer_;
+    Scene* scene_ = nullptr;
+    std::string stage_name_;
+    bool display_fps_ = false;
+    // The run the "replay" scene plays (owned; taken by that scene), checked
+    // against its stage by whoever asked for it.
+    Replay* replay_ = nullptr;
+    // A line the next stage select shows once, such as why a replay stopped.
+    std::string notice_;
+    // The name of the scene before the current one ("" at the start), so a
+    // screen can return to where it was reached from.
+    std::string previous_scene_name_;
+
+private:
+    GameMain();
+    void switch_scene(const std::string& next_scene);
+    // Writes the settings or the save data; a failure is said, and the game goes on.
+    void save_store(const game::Config& store, const std::string& path);
+};
+
+}  // namespace pinwheel

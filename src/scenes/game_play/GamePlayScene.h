@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "city_drawing/GridObjectChunks.h"
+#include "game/Scene.h"
+#include "platform/d3dx9.h"
+#include "play/GamePlay.h"
+
+class Direct3D9Mesh;
+class Direct3D9MeshInstances;
+class Direct3D9Rectangle;
+class Direct3D9SkyBox;
+class ViewFrustum;
+
+namespace pinwheel {
+
+class GridObjectBatches;
+class LensTarget;
+
+// The scene in which one stage is played: the stage rules of GamePlay with
+// the game's devices behind them, and the drawing of the stage. Given a
+// replay, it plays that run instead of the user's input (the "replay" scene).
+class GamePlayScene : public Scene, public GamePlay {
+public:
+    explicit GamePlayScene(GameMain* game_main, const Replay* replay = nullptr);
+    ~GamePlayScene() override;
+
+    void update() override;
+    bool render() override;
+    bool is_clip_cursor() const override { return true; }
+    // Puts the effect's colours back to white, white and zero; may throw, so
+    // GameMain calls it at the switch, just before deleting the scene.
+    void close() override;
+
+    void render_shadow(ActiveObject* object, const D3DXMATRIX& view_projection);
+
+    Direct3D9Mesh* goal_mesh_ = nullptr;
+    Direct3D9Mesh* shadow_mesh_ = nullptr;
+    Direct3D9Mesh* ground_mesh_ = nullptr;
+    Direct3D9Mesh* scope_mesh_ = nullptr;
+    Direct3D9Mesh* balloon_mesh_ = nullptr;
+    Direct3D9Mesh* rocket_mesh_ = nullptr;
+    Direct3D9Mesh* umbrella_mesh_ = nullptr;
+    Direct3D9Mesh* aim_mesh_ = nullptr;
+    Direct3D9SkyBox* sky_box_ = nullptr;
+    Direct3D9Rectangle* lens_rectangle_ = nullptr;
+    IDirect3DTexture9* lens_texture_ = nullptr;
+    IDirect3DSurface9* lens_surface_ = nullptr;
+    IDirect3DSurface9* lens_depth_surface_ = nullptr;
+    IDirect3DTexture9* item_texture_ = nullptr;
+    float grid_object_visible_length_ = 500.0f;
+    float grid_object_lod_0_length_ = 100.0f;
+
+    // The lens pass's share of the picture; kept across scenes.
+    static float lens_ratio_;
+    // Draws the city one piece at a time, sky and ground first, and every
+    // shadow and item on its own, as the reference the batched drawing is
+    // compared with (the autoplay harness's "city-drawing pieces").
+    static bool draw_city_piece_by_piece_;
+
+protected:
+    Direct3D9Mesh* load_model(const std::string& name, const std::string& file) override;
+    void delete_sky_box() override;
+    void create_sky_box(const std::string& name, const std::string& extension) override;
+    void load_music(const std::string& name, const std::string& file) override;
+    game::Sound* get_sound(const char* name) override;
+    void stop_all_sounds() override;
+    void set_listener(const vector3& position, const vector3& velocity, const vector3& front,
+                      const vector3& up) override;
+
+private:
+    friend class LensTarget;
+
+    // The lens render target and its depth surface, in the default pool:
+    // released when the device is lost and made again when it is reset.
+    void create_lens_surfaces();
+    void release_lens_surfaces();
+
+    void draw(Direct3D9Mesh* mesh, const D3DXMATRIX& world, int matrix_line, int commit_line);
+    void draw_sky();
+    void draw_ground();
+    void draw_grid_objects();
+    // The city in few draws, the sky and the ground where it leaves them room.
+    void draw_city_batched(const ViewFrustum& frustum);
+    void draw_shadows();
+    // The shadows of the items and the enemies in one draw (they all have the same colours).
+    void draw_object_shadows_batched(const ViewFrustum& frustum);
+    // Enemies and items outside the frustum, when there is one, are not drawn.
+    void draw_held_items(const ViewFrustum* frustum);
+    // Whether the effect offers technique_city; said once on standard error when not.
+    bool has_city_technique();
+    // technique_0's pass 0 stays open for the 3-D scene; around the
+    // instanced drawing the effect leaves it for technique_city's `pass` and comes back.
+    void begin_city_technique(UINT pass);
+    void end_city_technique();
+    void draw_lens_pass();
+    void draw_overlays();
+    void draw_item_icons();
+    // The replay's label and clock, and the time of a clear.
+    void draw_run_labels();
+    bool blink_allows() const;
+
+    LensTarget* lens_target_ = nullptr;
+    std::unique_ptr<GridObjectChunks> city_chunks_;  // made at the first frame drawn batched
+    std::unique_ptr<GridObjectBatches> city_batches_;
+    std::unique_ptr<Direct3D9MeshInstances> shadow_instances_;
+    std::vector<VisiblePiece> visible_pieces_;
+    enum { unknown, present, missing } city_technique_ = unknown;
+    D3DXMATRIX view_;
+    D3DXMATRIX projection_;
+    // The last model matrix the frame computed, which the lens pass reuses.
+    D3DXMATRIX last_world_view_projection_;
+};
+
+}  // namespace pinwheel

@@ -1,0 +1,47 @@
+#include "scenes/options/OptionsTexts.h"
+
+namespace pinwheel {
+namespace {
+
+// Japanese corner brackets around a name: 「name」
+std::string quoted(const char* japanese) { return std::string("\x81\x75") + japanese + "\x81\x76"; }
+
+}  // namespace
+
+Message press_key_message(const Label& row) {
+    // 「row」のキーを押してください（Escで取り消し）
+    return Message{std::string("Press a key for ") + row.english + ".  Esc cancels.",
+                   quoted(row.japanese) +
+                       "\x82\xCC\x83\x4C\x81\x5B\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"
+                       "\x81\x69\x45\x73\x63\x82\xC5\x8E\xE6\x82\xE8\x8F\xC1\x82\xB5\x81\x6A"};
+}
+
+Message press_joystick_button_message(const Label& row) {
+    // 「row」のボタンを押してください（Escで取り消し）
+    return Message{std::string("Press a joystick button for ") + row.english + ".  Esc cancels.",
+                   quoted(row.japanese) +
+                       "\x82\xCC\x83\x7B\x83\x5E\x83\x93\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3"
+                       "\x82\xA2\x81\x69\x45\x73\x63\x82\xC5\x8E\xE6\x82\xE8\x8F\xC1\x82\xB5\x81\x6A"};
+}
+
+Message swapped_message(const Label& other) {
+    // 「other」と入れ替えました
+    return Message{std::string("Swapped with ") + other.english + ".",
+                   quoted(other.japanese) + "\x82\xC6\x93\xFC\x82\xEA\x91\xD6\x82\xA6\x82\xDC\x82\xB5\x82\xBD"};
+}
+
+Message cannot_use_message(const std::string& key_name, const Label& row) {
+    // このキーは「row」に使えません
+    return Message{key_name + " cannot be used for " + row.english + ".",
+                   "\x82\xB1\x82\xCC\x83\x4C\x81\x5B\x82\xCD" + quoted(row.japanese) +
+                       "\x82\xC9\x8E\x67\x82\xA6\x82\xDC\x82\xB9\x82\xF1"};
+}
+
+Message already_used_message(const std::string& key_name, const Label& other) {
+    // このキーは「other」に使われています
+    return Message{key_name + " is already used for " + other.english + ".",
+                   "\x82\xB1\x82\xCC\x83\x4C\x81\x5B\x82\xCD" + quoted(other.japanese) +
+                       "\x82\xC9\x8E\x67\x82\xED\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7"};
+}
+
+}  // namespace pinwheel

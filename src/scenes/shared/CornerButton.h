@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/d3dx9.h"
+#include "scenes/shared/Labels.h"
+
+class Direct3D9;
+class Input;
+
+namespace pinwheel {
+
+// A small labelled button in the top right corner of a front-end screen,
+// drawn like the stage select's cards: the options button of the title and
+// the stage select, the back button of the options screen. It sits clear of
+// the stage select's cards and arrows at every window size.
+class CornerButton {
+public:
+    explicit CornerButton(const Label& label) : label_(label) {}
+
+    // The button in client pixels: 88 × 40 at 640 × 480, scaled with the window.
+    static RECT rect(int width, int height);
+    static bool is_hit(int width, int height, int x, int y);
+    // The title's and the stage select's options button chosen this frame:
+    // the key O, or the action button pressed with the pointer on the button.
+    static bool options_chosen(const Input& input, int width, int height);
+
+    // Adds the button to the sprite batch the screen has begun, draws the
+    // batch so far and writes the label over it. Under the pointer the card
+    // turns orange, and sinks while the action button is held there.
+    void draw(Direct3D9* direct_3d, IDirect3DTexture9* sheet, int width, int height, int pointer_x, int pointer_y,
+              bool held, float opacity = 1.0f) const;
+
+private:
+    Label label_;
+};
+
+}  // namespace pinwheel

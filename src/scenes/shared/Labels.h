@@ -1,0 +1,33 @@
+#pragma once
+
+// Texts the screens show in both languages: English, and Japanese as
+// Shift-JIS bytes (the game's font reads that code page; the Japanese is in
+// the comment beside each, since the source files are UTF-8).
+
+#include <string>
+
+namespace pinwheel {
+
+struct Label {
+    const char* english;
+    const char* japanese;
+};
+
+// A line for the bottom of the screen, in both languages.
+struct Message {
+    std::string english;
+    std::string japanese;
+    bool empty() const { return english.empty(); }
+};
+
+inline Message to_message(const Label& label) { return Message{label.english, label.japanese}; }
+
+namespace text {
+
+// The corner buttons' labels.
+inline constexpr Label options{"Options", "\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93"};  // オプション
+inline constexpr Label back{"Back", "\x96\xDF\x82\xE9"};  // 戻る
+
+}  // namespace text
+
+}  // namespace pinwheel

@@ -1,0 +1,249 @@
+#include "scenes/stage_select/StageSelectScene.h"
+
+#include <algorithm>
+
+#include "game/GameMain.h"
+#include "game/ReplayRequest.h"
+#include "graphics/Direct3D9.h"
+#include "graphics/Direct3D9Font.h"
+#include "graphics/Direct3D9TextureManager.h"
+#include "input/Input.h"
+#include "replay/RunTime.h"
+#include "scenes/shared/RimmedText.h"
+#include "scenes/shared/SpriteDrawing.h"
+#include "scenes/shared/SpriteSheet.h"
+#include "sound/SoundManager.h"
+
+namespace pinwheel {
+
+namespace {
+
+constexpr const char* module = "StageSelectScene";
+constexpr const char* default_preview = "media/stage/default.png";
+// The play button and its look under the pointer, side by side.
+constexpr int replay_button_size = 64;
+constexpr D3DCOLOR notice_band_color = 0xCC1D3557;
+
+float centre_x(const RECT& rect) { return (rect.left + rect.right) / 2.0f; }
+float centre_y(const RECT& rect) { return (rect.top + rect.bottom) / 2.0f; }
+
+}  // namespace
+
+StageSelectScene::StageSelectScene(GameMain* game_main)
+    : Scene(game_main), model_(get_save_data(), get_width(), get_height()) {
+    Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
+    sprite_texture_ = textures->load("sprite", "media/image/title.png");
+    background_texture_ = textures->load("bg", "media/image/title-bg.png");
+    replay_button_texture_ = textures->load("replay-button", "media/image/replay-button.png");
+    ok_sound_ = get_sound_manager()->load_sound("ok");
+    click_sound_ = get_sound_manager()->load_sound("click");
+    small_print_height_ = std::max(14, model_.layout().card_size() / 10);
+    // Why the last replay stopped, if it did.
+    notice_ = game_main->notice_;
+    game_main->notice_.clear();
+    load_previews();
+}
+
+StageSelectScene::~StageSelectScene() {
+    Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
+    textures->unload("bg");
+    textures->unload("replay-button");
+    unload_previews();
+}
+
+void StageSelectScene::load_previews() {
+    Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
+    for (const StageCard& card : model_.stage_list_) {
+        IDirect3DTexture9* texture = nullptr;
+        try {
+            texture = textures->load(card.texture_name_.c_str(), card.preview_file_.c_str());
+        } catch (const common::exception<long>&) {
+            // A stage without its own picture shows the common one.
+            texture = textures->load(card.texture_name_.c_str(), default_preview);
+        }
+        preview_textures_.push_back(texture);
+    }
+}
+
+void StageSelectScene::unload_previews() {
+    Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
+    for (const StageCard& card : model_.stage_list_) textures->unload(card.texture_name_.c_str());
+    preview_textures_.clear();
+}
+
+void StageSelectScene::watch_replay(const std::string& path) {
+    notice_ = request_replay(game_main_, *this, path);
+    (notice_.empty() ? ok_sound_ : click_sound_)->play(false);
+}
+
+void StageSelectScene::update() {
+    Input* input = get_input();
+    model_.set_client_size(get_width(), get_height());
+    if (CornerButton::options_chosen(*input, get_width(), get_height())) {
+        ok_sound_->play(false);
+        next_scene_ = "options";
+        return;
+    }
+    const bool action = Input::is_pressed(input->a_);
+    const bool second = Input::is_pressed(input->b_);
+    if (!action && !second) return;
+    notice_.clear();
+
+    std::string chosen;
+    if (!action) {
+        // The second button on a card watches its kept run; elsewhere it does nothing.
+        if (model_.second_click(input->mouse_client_x_, input->mouse_client_y_, chosen) ==
+            StageSelectModel::Click::replay) {
+            watch_replay(chosen);
+        }
+        return;
+    }
+
+    // The page may be rebuilt by the click: forget the shown pictures first.
+    const std::vector<StageCard> shown = model_.stage_list_;
+    switch (model_.click(input->mouse_client_x_, input->mouse_client_y_, chosen)) {
+    case StageSelectModel::Click::previous_page:
+    case StageSelectModel::Click::next_page: {
+        Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
+        for (const StageCard& card : shown) textures->unload(card.texture_name_.c_str());
+        preview_textures_.clear();
+        load_previews();
+        ok_sound_->play(false);
+        break;
+    }
+    case StageSelectModel::Click::stage:
+        ok_sound_->play(false);
+        stage_name_ = chosen;
+        next_scene_ = "stage_intro";
+        break;
+    case StageSelectModel::Click::replay:
+        watch_replay(chosen);
+        break;
+    case StageSelectModel::Click::nothing:
+        click_sound_->play(false);
+        break;
+    }
+}
+
+bool StageSelectScene::render() {
+    Direct3D9* direct_3d = get_direct_3d();
+    IDirect3DDevice9* device = direct_3d->get_device();
+    ID3DXSprite* sprite = direct_3d->get_sprite();
+    Input* input = get_input();
+    const int width = get_width();
+    const int height = get_height();
+    const int mouse_x = input->mouse_client_x_;
+    const int mouse_y = input->mouse_client_y_;
+    const bool held = Input::is_held(input->a_);
+    model_.set_client_size(width, height);
+
+    check(device->BeginScene(), module, 108);
+    const D3DCOLOR clear_color = model_.page_ <= 2 ? 0xFF11AAFF : 0xFF99EEFF;
+    check(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear_color, 1.0f, 0), module, 109);
+    check(sprite->Begin(D3DXSPRITE_ALPHABLEND), module, 110);
+
+    draw_layer(sprite, background_texture_, RECT{0, 1024, 2048, 2048}, 1024.0f, 512.0f,
+               scale_and_move(height / 1024.0f, width / 2.0f, height / 2.0f), 0x66333399);
+
+    const StageCard* hit = model_.get_hit_stage(mouse_x, mouse_y);
+    for (std::size_t k = 0; k < model_.stage_list_.size(); ++k) {
+        const StageCard& card = model_.stage_list_[k];
+        const float cx = centre_x(card.rect_);
+        const float cy = centre_y(card.rect_);
+        const float card_width = static_cast<float>(rect_width(card.rect_));
+        const float offset = card_offset(card, mouse_x, mouse_y, held);
+        const D3DCOLOR card_color = &card == hit ? colour::hover : colour::card;
+        const float frame_scale = (card_width + 10.0f) / 128.0f;
+        draw_layer(sprite, sprite_texture_, sheet::white_square, 64.0f, 64.0f,
+                   scale_and_move(frame_scale, cx - 5.0f, cy + 5.0f), colour::shadow);
+        draw_layer(sprite, sprite_texture_, sheet::white_square, 64.0f, 64.0f,
+                   scale_and_move(frame_scale, cx - offset, cy + offset), card_color);
+        draw_layer(sprite, preview_textures_[k], model_.preview_rect_, 256.0f, 256.0f,
+                   scale_and_move(card_width / 512.0f, cx - offset, cy + offset), 0xFFFFFFFF);
+
+        // Both marks sit where the cleared mark meets the card's lower right corner.
+        const RECT& mark = model_.cleared_mark_rects_[k];
+        const float mark_x = cx + (card_width - rect_width(mark)) / 2.0f - offset;
+        const float mark_y = cy + (rect_height(card.rect_) - rect_height(mark)) / 2.0f + offset;
+        if (card.is_cleared_) {
+            draw_layer_centred(sprite, sprite_texture_, mark, scale_and_move(1.0f, mark_x, mark_y), 0x99FFFFFF);
+        }
+        if (card.has_medal_) {
+            draw_layer_centred(sprite, sprite_texture_, model_.medal_mark_rects_[k],
+                               scale_and_move(1.0f, mark_x, mark_y), 0x99FFFFFF);
+        }
+        if (!card.replay_file_.empty()) {
+            const RECT button = model_.get_replay_button_rect(card);
+            const bool over = model_.get_hit_replay_button(mouse_x, mouse_y) == &card;
+            const RECT source{over ? replay_button_size : 0, 0, over ? 2 * replay_button_size : replay_button_size,
+                              replay_button_size};
+            draw_layer(sprite, replay_button_texture_, source, 0.0f, 0.0f,
+                       scale_and_move(static_cast<float>(rect_width(button)) / replay_button_size,
+                                      button.left - offset, button.top + offset),
+                       0xFFFFFFFF);
+        }
+    }
+    // The text goes over the cards: what the sprite holds is drawn first.
+    check(sprite->Flush(), module, 269);
+    draw_best_times(mouse_x, mouse_y, held);
+
+    const int previous_width = rect_width(sheet::previous_arrow);
+    const int next_width = rect_width(sheet::next_arrow);
+    if (model_.page_ > 0) {
+        const RECT source = model_.is_previous_arrow_hit(mouse_x, mouse_y) ? moved_right(sheet::previous_arrow, 256)
+                                                                           : sheet::previous_arrow;
+        draw_layer_centred(sprite, sprite_texture_, source,
+                           scale_and_move(1.0f, previous_width / 2.0f + 5.0f, height / 2.0f), 0xFFFFFFFF);
+    }
+    if (model_.has_next_page()) {
+        const RECT source =
+            model_.is_next_arrow_hit(mouse_x, mouse_y) ? moved_right(sheet::next_arrow, 256) : sheet::next_arrow;
+        draw_layer_centred(sprite, sprite_texture_, source,
+                           scale_and_move(1.0f, width - next_width / 2.0f - 5.0f, height / 2.0f), 0xFFFFFFFF);
+    }
+
+    options_button_.draw(direct_3d, sprite_texture_, width, height, mouse_x, mouse_y, held);
+
+    draw_notice(sprite);
+
+    draw_pointer(sprite, sprite_texture_, mouse_x, mouse_y, held);
+
+    reset_sprite_transform(sprite);
+    check(sprite->End(), module, 269);
+    check(device->EndScene(), module, 270);
+    return true;
+}
+
+float StageSelectScene::card_offset(const StageCard& card, int mouse_x, int mouse_y, bool held) const {
+    return held && model_.get_hit_stage(mouse_x, mouse_y) == &card ? 3.0f : 0.0f;
+}
+
+void StageSelectScene::draw_best_times(int mouse_x, int mouse_y, bool held) {
+    // In the upper left corner of the card, which the marks leave free.
+    for (const StageCard& card : model_.stage_list_) {
+        if (!card.best_time_) continue;
+        const int offset = static_cast<int>(card_offset(card, mouse_x, mouse_y, held));
+        const int inset = rect_width(card.rect_) / 25 + 2;
+        const RECT area{card.rect_.left + inset - offset, card.rect_.top + inset + offset, card.rect_.right,
+                        card.rect_.bottom};
+        draw_rimmed_text(get_direct_3d()->get_font(small_print_height_), area, format_run_time(*card.best_time_).c_str(),
+                         DT_LEFT, 0xFFFFFFFF);
+    }
+}
+
+void StageSelectScene::draw_notice(ID3DXSprite* sprite) {
+    if (notice_.empty()) return;
+    const int lines = 1 + static_cast<int>(std::count(notice_.begin(), notice_.end(), '\n'));
+    Direct3D9Font* font = get_direct_3d()->get_font(small_print_height_);
+    const int line_height = font->get_height();
+    const float band_height = static_cast<float>(lines * line_height + line_height);
+    const float band_top = get_height() - band_height - 10.0f;
+    // The card base of the sheet is plain white: tinted, it makes the band.
+    draw_layer(sprite, sprite_texture_, sheet::white_square, 0.0f, 0.0f,
+               stretch_and_move(get_width() / 128.0f, band_height / 128.0f, 0.0f, band_top), notice_band_color);
+    check(sprite->Flush(), module, 269);
+    const RECT area{0, static_cast<LONG>(band_top) + line_height / 2, get_width(), get_height()};
+    draw_rimmed_text(font, area, notice_.c_str(), DT_CENTER, 0xFFFFFFFF, 1);
+}
+
+}  // namespace pinwheel

@@ -1,0 +1,16 @@
+#include "scenes/story/StoryScroll.h"
+
+#include "graphics/approach.h"
+
+namespace pinwheel {
+
+bool StoryScroll::update(bool a_held, bool b_held) {
+    float speed = scroll_speed_;
+    if (a_held) speed *= 8.0f;
+    if (b_held) speed *= 8.0f;
+    text_y_ -= speed;
+    background_scale_ = approach(background_scale_, background_scale_target_, background_scale_step_);
+    return text_end_y_ > text_y_;
+}
+
+}  // namespace pinwheel

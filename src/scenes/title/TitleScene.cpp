@@ -1,0 +1,124 @@
+#include "scenes/title/TitleScene.h"
+
+#include <algorithm>
+
+#include "game/GameMain.h"
+#include "graphics/Direct3D9.h"
+#include "graphics/Direct3D9TextureManager.h"
+#include "input/Input.h"
+#include "scenes/shared/SpriteDrawing.h"
+#include "scenes/shared/SpriteSheet.h"
+#include "sound/SoundManager.h"
+
+namespace pinwheel {
+
+namespace {
+constexpr const char* module = "TitleScene";
+}
+
+TitleScene::TitleScene(GameMain* game_main) : Scene(game_main) {
+    SoundManager* sounds = get_sound_manager();
+    ok_sound_ = sounds->load_sound("ok");
+    bgm_ = sounds->load_music("bgm", "title");
+    // Back from the options screen the title is as it was left: no intro
+    // again, and its music going on (or over) as it was.
+    if (game_main->previous_scene_name_ == "options") {
+        intro_.finish();
+    } else {
+        bgm_->play(false);
+    }
+    Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
+    title_texture_ = textures->load("sprite", "media/image/title.png");
+    background_texture_ = textures->load("title-bg", "media/image/title-bg.png");
+}
+
+TitleScene::~TitleScene() = default;
+
+void TitleScene::update() {
+    Input* input = get_input();
+    const bool pressed = Input::is_pressed(input->a_);
+    // The options screen opens once the intro is over (or skipped), by its button or the key O.
+    if (intro_.state_ == TitleIntro::swaying && CornerButton::options_chosen(*input, get_width(), get_height())) {
+        ok_sound_->play(false);
+        next_scene_ = "options";
+        return;
+    }
+    if (pressed) ok_sound_->play(false);
+    if (intro_.update(pressed, bgm_->get_current_time())) next_scene_ = "stage_select";
+}
+
+bool TitleScene::render() {
+    Direct3D9* direct_3d = get_direct_3d();
+    IDirect3DDevice9* device = direct_3d->get_device();
+    ID3DXEffect* effect = direct_3d->get_effect();
+    ID3DXSprite* sprite = direct_3d->get_sprite();
+    const float width = static_cast<float>(get_width());
+    const float height = static_cast<float>(get_height());
+    const float middle_x = width / 2.0f;
+    const float middle_y = height / 2.0f;
+
+    check(device->BeginScene(), module, 114);
+    HRESULT result = effect->SetTechnique("technique_0");
+    if (SUCCEEDED(result)) result = effect->SetFloat("brightness", 1.0f);
+    check(result, module, 119);
+    check(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFAA11, 1.0f, 0), module, 121);
+    check(sprite->Begin(D3DXSPRITE_ALPHABLEND), module, 123);
+    UINT passes = 0;
+    check(effect->Begin(&passes, 0), module, 126);
+    check(effect->BeginPass(0), module, 127);
+
+    // The base background fills the window's height, centred.
+    draw_layer(sprite, background_texture_, RECT{0, 1024, 2048, 2048}, 1024.0f, 512.0f,
+               scale_and_move(height / 1024.0f, middle_x, middle_y), 0xFFFF6611);
+    if (intro_.state_ == TitleIntro::first_logo) {
+        draw_layer(sprite, title_texture_, RECT{0, 0, 400, 128}, 200.0f, 64.0f,
+                   scale_and_move(1.0f, middle_x, middle_y), 0xFFFFFFFF);
+    }
+    if (intro_.state_ >= TitleIntro::zooming) {
+        // A negative zoom turns the picture by half a turn.
+        draw_layer(sprite, background_texture_, RECT{0, 0, 2048, 1024}, 1024.0f, 512.0f,
+                   scale_and_move(intro_.zoom_ * height / 1024.0f, middle_x, middle_y), 0xFFFFFFFF);
+    }
+    if (intro_.state_ >= TitleIntro::second_logo) {
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        sprite->SetTransform(&identity);
+        const RECT source{0, 128, 540, 448};
+        const D3DXVECTOR3 center(270.0f, 160.0f, 0.0f);
+        const D3DXVECTOR3 position(middle_x, middle_y, 0.0f);
+        sprite->Draw(title_texture_, &source, &center, &position, 0xFFFFFFFF);
+    }
+    if (intro_.flash_ > 0.0f) {
+        // The white square always covers the whole window. Its outermost
+        // texels are left out: stretched with linear filtering they would
+        // blend with the clear sheet around the square into a strip at the
+        // window's edges.
+        const D3DCOLOR alpha = static_cast<D3DCOLOR>(static_cast<int>(intro_.flash_ * 255.0f));
+        draw_layer(sprite, title_texture_, RECT{1, 513, 127, 639}, 63.0f, 63.0f,
+                   scale_and_move(std::max(width, height) / 126.0f, middle_x, middle_y),
+                   (alpha << 24) | 0x00FFFFFFu);
+    }
+
+    if (intro_.state_ == TitleIntro::swaying) draw_options_button();
+
+    reset_sprite_transform(sprite);
+    check(effect->EndPass(), module, 204);
+    check(effect->End(), module, 205);
+    check(sprite->End(), module, 207);
+    check(device->EndScene(), module, 214);
+    return true;
+}
+
+void TitleScene::draw_options_button() {
+    // It comes up as the flash fades; the pointer shows over it.
+    const Input* input = get_input();
+    const int x = input->mouse_client_x_;
+    const int y = input->mouse_client_y_;
+    const bool held = Input::is_held(input->a_);
+    options_button_.draw(get_direct_3d(), title_texture_, get_width(), get_height(), x, y, held, 1.0f - intro_.flash_);
+    if (CornerButton::is_hit(get_width(), get_height(), x, y)) {
+        draw_pointer(get_direct_3d()->get_sprite(), title_texture_, x, y, held);
+    }
+}
+
+}  // namespace pinwheel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "game/Scene.h"
+#include "scenes/shared/CornerButton.h"
+#include "scenes/title/TitleIntro.h"
+
+class IDirect3DTexture9;
+namespace game {
+class Sound;
+}
+
+namespace pinwheel {
+
+// The first screen: the title music plays once while the intro runs (logo,
+// second logo, the picture zooming to upside-down size and swaying); the
+// action button skips the intro, and pressed again leads to the stage select.
+class TitleScene : public Scene {
+public:
+    explicit TitleScene(GameMain* game_main);
+    ~TitleScene() override;
+
+    void update() override;
+    bool render() override;
+    // The key O opens the options screen.
+    bool reads_all_keys() const override { return true; }
+
+    IDirect3DTexture9* title_texture_ = nullptr;
+    IDirect3DTexture9* background_texture_ = nullptr;
+    game::Sound* ok_sound_ = nullptr;
+    game::Sound* bgm_ = nullptr;
+    // The intro's stage, zoom, sway phase and flash.
+    TitleIntro intro_;
+    // Shown once the intro is over.
+    CornerButton options_button_{text::options};
+
+private:
+    void draw_options_button();
+};
+
+}  // namespace pinwheel

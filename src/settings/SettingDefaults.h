@@ -1,0 +1,50 @@
+#pragma once
+
+// The settings file's keys and their defaults, in one place: a missing or
+// unreadable setting takes its default, and Config::get writes that default
+// into the store, so every reader of a key must pass the same one. (The key
+// bindings have their own table in Bindings.h.)
+
+#include <string>
+
+#include "settings/Config.h"
+
+template <typename T>
+struct Setting {
+    const char* key;
+    T fallback;
+};
+
+namespace settings {
+
+inline constexpr Setting<float> mouse_x_sensitivity{"input.mouse.x_sensitivity", 1.0f};
+inline constexpr Setting<float> mouse_y_sensitivity{"input.mouse.y_sensitivity", 1.0f};  // negative: inverted
+
+inline constexpr Setting<float> volume{"audio.volume", 1.0f};
+inline constexpr Setting<int> mute{"audio.mute", 0};
+
+inline constexpr Setting<int> width{"video.width", 640};
+inline constexpr Setting<int> height{"video.height", 480};
+inline constexpr Setting<int> full_screen{"video.full_screen", 0};
+inline constexpr Setting<const char*> adapter_format{"video.adapter_format", "x8r8g8b8"};
+inline constexpr Setting<const char*> depth_stencil_format{"video.depth_stencil_format", "d24x8"};
+inline constexpr Setting<int> multi_sample_type{"video.multi_sample_type", 0};
+inline constexpr Setting<int> multi_sample_quality{"video.multi_sample_quality", 0};
+inline constexpr Setting<int> display_fps{"video.display_fps", 0};
+inline constexpr Setting<float> draw_distance{"video.grid-object-visible-length", 500.0f};
+inline constexpr Setting<float> detail_distance{"video.grid-object-lod-0-length", 100.0f};
+
+inline constexpr Setting<float> field_of_view{"camera.fov", 60.0f};
+inline constexpr Setting<float> gravity{"player.gravity", 0.01f};
+
+}  // namespace settings
+
+// The setting's value in the store, or its default (then written into the store).
+template <typename T>
+T read_setting(game::Config& config, const Setting<T>& setting) {
+    return config.get<T>(setting.key, setting.fallback);
+}
+
+inline std::string read_setting(game::Config& config, const Setting<const char*>& setting) {
+    return config.get<std::string>(setting.key, setting.fallback);
+}

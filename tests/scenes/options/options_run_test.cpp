@@ -1,0 +1,138 @@
+// The options screen in the real game, driven through the autoplay harness as
+// a player would: from the title and the stage select and back, the volume,
+// a key rebound and walked with, and the window size.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <string>
+
+#include "support/FrontEndFolder.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using front_end_test::FrontEndFolder;
+using front_end_test::area_has_color;
+
+// At 640 × 480: the centres of the tabs (mouse, sound, display, game play,
+// controls), of the corner button, and of the controls' first key row.
+constexpr int tab_y = 76;
+constexpr int sound_tab_x = 197;
+constexpr int display_tab_x = 320;
+constexpr int controls_tab_x = 566;
+constexpr const char* corner_button = "590 26";
+constexpr const char* forward_row = "172 149";
+
+std::string press(const char* key, int times = 1) {
+    std::string script;
+    for (int i = 0; i < times; ++i) script += std::string("key ") + key + " down\nframes 1\nkey " + key + " up\nframes 1\n";
+    return script;
+}
+
+std::string click_at(int x, int y) {
+    return "cursor " + std::to_string(x) + " " + std::to_string(y) + "\nclick left\nframes 1\n";
+}
+
+// The title's intro skipped, then O.
+const std::string options_from_title = "frames 2\nclick left\nframes 1\n" + press("O") + "until scene options 5\nframes 1\n";
+const std::string leave_title = "click left\nframes 1\nclick left\nuntil scene stage_select 5\nframes 1\n";
+
+class OptionsRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    }
+    // PINWHEEL_KEEP_SHOTS=FOLDER keeps every screenshot for looking at.
+    void TearDown() override {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        test_support::keep_screenshots(game_.folder().path(), "options-" + test + "-");
+    }
+    std::string shot(const std::string& name) const { return (game_.folder() / name).string(); }
+    test_support::RunResult run(const std::string& script) const {
+        return test_support::run_autoplay(game_.folder(), script);
+    }
+    std::string settings() const { return game_.folder().read("pinwheel.config"); }
+
+    FrontEndFolder game_;
+};
+
+// The width and height of a screenshot.
+std::pair<int, int> size_of(const std::string& png) {
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info(png.c_str(), &width, &height, &channels)) return {0, 0};
+    return {width, height};
+}
+
+TEST_F(OptionsRun, EscapeOrBackReturnsToTheScreenItCameFrom) {
+    struct Case {
+        const char* name;
+        std::string reach;
+        std::string leave;
+        const char* back_to;
+    };
+    const std::string escape = press("ESCAPE");
+    const std::string back_button = std::string("cursor ") + corner_button + "\nclick left\nframes 1\n";
+    const Case cases[] = {
+        {"the title's key O, Escape", options_from_title, escape, "title"},
+        // During the intro O does nothing; once it is skipped, O opens the screen.
+        {"the title's key O after a skip, Back",
+         "frames 2\n" + press("O") + "expect scene title\nclick left\nframes 2\n" + press("O"), back_button, "title"},
+        {"the title's button after the intro, Back", "click left\nframes 2\n" + back_button, back_button, "title"},
+        {"the stage select's button, Escape", leave_title + back_button, escape, "stage_select"},
+        {"the stage select's key O, Back", leave_title + press("O"), back_button, "stage_select"},
+    };
+    for (const Case& c : cases) {
+        auto result = run(c.reach + "until scene options 5\nframes 1\nshot options.png\n" + c.leave +
+                          "until scene " + c.back_to + " 5\ncursor 5 400\nframes 2\nshot back.png\n");
+        ASSERT_EQ(result.exit_code, 0) << c.name << "\n" << result.output;
+        // Back on the title, its intro is over: the options button shows at once.
+        if (std::string(c.back_to) == "title") {
+            EXPECT_TRUE(area_has_color(shot("back.png"), 550, 10, 630, 44, FrontEndFolder::white_square)) << c.name;
+        }
+    }
+}
+
+// A volume the settings file cannot read starts at its default, and the
+// first step down is in the file at once, before the game ends.
+TEST_F(OptionsRun, TheVolumeIsWrittenAtOnce) {
+    game_.write("pinwheel.config", "audio.volume loud\n");
+    auto result = run(options_from_title + click_at(sound_tab_x, tab_y) + press("DOWN") + press("LEFT") +
+                      "expect file pinwheel.config audio.volume 0.949999988\n"
+                      "shot sound.png\n" +
+                      press("ESCAPE") + "until scene title 5\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(settings().find("audio.volume 0.949999988\n"), std::string::npos) << settings();
+}
+
+TEST_F(OptionsRun, ForwardReboundToAnotherKeyWalksWithIt) {
+    game_.add_stage("media/stage/", "0-1");
+    auto result = run(options_from_title + click_at(controls_tab_x, tab_y) + "cursor " + forward_row +
+                      "\nclick left\nframes 1\nshot waiting.png\n" + press("I") +
+                      "expect file pinwheel.config input.key.up I\n"
+                      "shot controls.png\n" +
+                      press("ESCAPE") +
+                      "until scene title 5\n"
+                      "play 0-1\n"
+                      "until scene game_play 5\n"
+                      "key I down\n"
+                      "until scene stage_outro 3000\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+}
+
+TEST_F(OptionsRun, TheBackBufferFollowsTheWindowSizeThereAndBack) {
+    // On the 1280 × 1024 virtual display the sizes run 640 × 480, 800 × 600,
+    // 1024 × 768, 1152 × 864, 1280 × 720, …
+    auto result = run(options_from_title + click_at(display_tab_x, tab_y) + press("DOWN", 2) + press("RIGHT", 4) +
+                      "shot wide.png\n"
+                      "expect file pinwheel.config video.width 1280\n" +
+                      press("LEFT", 4) +
+                      "shot small.png\n"
+                      "expect file pinwheel.config video.height 480\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(size_of(shot("wide.png")), std::make_pair(1280, 720));
+    EXPECT_EQ(size_of(shot("small.png")), std::make_pair(640, 480));
+}
+
+}  // namespace
