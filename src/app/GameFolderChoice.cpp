@@ -23,11 +23,6 @@ bool holds_media(const fs::path& folder) {
     return !folder.empty() && fs::is_directory(folder / "media", error);
 }
 
-bool same_folder(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return !a.empty() && !b.empty() && fs::equivalent(a, b, error);
-}
-
 std::string from_environment(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     return value ? value : "";
@@ -43,11 +38,9 @@ std::string installed_data_folder() {
     return folder.lexically_normal().string();
 }
 
-GameFolderLayout choose_game_folders(const std::string& working_folder, const std::string& data_folder,
-                                     const Environment& environment) {
-    const bool installed_here = same_folder(working_folder, data_folder);
-    if (holds_media(working_folder) && !installed_here) return working_folder_layout();
-    if (holds_media(data_folder)) return installed_layout(data_folder, environment);
+GameFolderLayout choose_game_folders(const std::string& data_folder, const Environment& environment) {
+    std::error_code error;
+    if (!data_folder.empty() && fs::is_directory(data_folder, error)) return installed_layout(data_folder, environment);
     return working_folder_layout();
 }
 
@@ -76,15 +69,20 @@ void settle_game_folders() {
     std::error_code error;
     const std::string working_folder = fs::current_path(error).string();
     const std::string data_folder = installed_data_folder();
-    GameFolderLayout layout = choose_game_folders(working_folder, data_folder, from_environment);
+    GameFolderLayout layout = choose_game_folders(data_folder, from_environment);
 
     if (layout.data_folder.empty()) {
         if (!holds_media(working_folder)) {
-            std::fprintf(stderr, "pinwheel: no media/ folder here nor in %s; start the game in its source folder "
-                                 "or install it\n", data_folder.empty() ? "the installed data folder" : data_folder.c_str());
+            std::fprintf(stderr, "pinwheel: no media/ folder in %s, and no installed data folder %s; start the game "
+                                 "built here in its source folder, or install it\n",
+                         working_folder.c_str(), data_folder.empty() ? "beside the program" : data_folder.c_str());
         }
         set_game_folder_layout(layout);
         return;
+    }
+    if (!holds_media(layout.data_folder)) {
+        std::fprintf(stderr, "pinwheel: the installed data folder %s holds no media/ folder; install the game again\n",
+                     layout.data_folder.c_str());
     }
 
     const std::string settings_folder = fs::path(layout.settings_file).parent_path().string();

@@ -12,12 +12,11 @@ namespace pinwheel {
 // the installed programs to the installed data ("../share/pinwheel").
 std::string installed_data_folder();
 
-// The layout for a game started in `working_folder`: that folder's own when it
-// holds media/ or is the data folder itself, the installed one when
-// `data_folder` holds media/, else the working folder's again (whose missing
-// media the game then reports).
-GameFolderLayout choose_game_folders(const std::string& working_folder, const std::string& data_folder,
-                                     const Environment& environment);
+// The layout of this run. An installed program (its data folder exists) uses
+// the installed data wherever it is started, even in a folder that holds a
+// media/ folder of its own such as "/"; only the program in its build folder,
+// which has no data folder, reads media/ from the working folder.
+GameFolderLayout choose_game_folders(const std::string& data_folder, const Environment& environment);
 
 // Creates a folder the game writes into, and its missing parents, readable by
 // the user alone. False with the reason in `error` when that fails.

@@ -1,5 +1,6 @@
-// Where the game reads and writes: the working folder when it holds media/,
-// the installed data folder and the user's XDG folders otherwise.
+// Where the game reads and writes: the program in its build folder in the
+// working folder, the installed one in its data folder and the user's XDG
+// folders.
 
 #include <gtest/gtest.h>
 
@@ -78,27 +79,30 @@ TEST(GameFolders, WithoutAHomeFolderOnlyTheXdgVariablesServe) {
     }
 }
 
-TEST(GameFolders, TheWorkingFolderWhenItHoldsMediaElseTheInstalledDataFolder) {
-    TempFolder here, installed, empty;
-    fs::create_directories(here / "media");
+// Installed, the game never asks whether the folder it was started in holds a
+// media/ folder ("/" does on every Debian system); the program in its build
+// folder has no data folder beside it. The package tests start the installed
+// game from "/".
+TEST(GameFolders, AnInstalledProgramUsesItsDataFolderTheBuildFolderOneTheWorkingFolder) {
+    TempFolder installed, without_media, nothing;
     fs::create_directories(installed / "media");
+    fs::create_directories(without_media / "share/pinwheel");
     const auto environment = environment_of({{"HOME", "/home/p"}});
     struct Case {
         const char* what;
-        fs::path working;
         fs::path data;
         std::string expected_data_folder;
     };
     const Case cases[] = {
-        {"source folder, game also installed", here.path(), installed.path(), ""},
-        {"source folder, nothing installed", here.path(), "", ""},
-        {"anywhere else, game installed", empty.path(), installed.path(), installed.path().string() + "/"},
-        {"in the installed data folder itself", installed.path(), installed.path(), installed.path().string() + "/"},
-        {"nothing anywhere: the working folder reports the missing media", empty.path(), empty.path() / "x", ""},
+        {"installed", installed.path(), installed.path().string() + "/"},
+        {"installed without its media: the missing media is reported from there",
+         without_media / "share/pinwheel", (without_media / "share/pinwheel").string() + "/"},
+        {"in its build folder: no data folder beside it", nothing / "share/pinwheel", ""},
+        {"the program's own path unknown", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const GameFolderLayout layout = pinwheel::choose_game_folders(c.working.string(), c.data.string(), environment);
+        const GameFolderLayout layout = pinwheel::choose_game_folders(c.data.string(), environment);
         EXPECT_EQ(layout.data_folder, c.expected_data_folder);
         if (c.expected_data_folder.empty()) {
             EXPECT_EQ(layout.settings_file, "pinwheel.config");
