@@ -23,6 +23,11 @@ bool holds_media(const fs::path& folder) {
     return !folder.empty() && fs::is_directory(folder / "media", error);
 }
 
+bool same_folder(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && fs::equivalent(a, b, error);
+}
+
 std::string from_environment(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     return value ? value : "";
@@ -30,17 +35,33 @@ std::string from_environment(const std::string& name) {
 
 }  // namespace
 
-std::string installed_data_folder() {
+std::string program_folder() {
     char program[4096];
     const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
     if (length == 0 || length >= sizeof program) return "";
-    const fs::path folder = fs::path(program).parent_path() / PINWHEEL_DATA_FROM_PROGRAM;
-    return folder.lexically_normal().string();
+    return fs::path(program).parent_path().string();
 }
 
-GameFolderLayout choose_game_folders(const std::string& data_folder, const Environment& environment) {
+ProgramPlace program_place(const std::string& folder) {
     std::error_code error;
-    if (!data_folder.empty() && fs::is_directory(data_folder, error)) return installed_layout(data_folder, environment);
+    if (folder.empty() || fs::is_regular_file(fs::path(folder) / "CMakeCache.txt", error)) {
+        return ProgramPlace::build_folder;
+    }
+    return ProgramPlace::installed;
+}
+
+std::string installed_data_folder() {
+    const std::string folder = program_folder();
+    if (folder.empty()) return "";
+    return (fs::path(folder) / PINWHEEL_DATA_FROM_PROGRAM).lexically_normal().string();
+}
+
+GameFolderLayout choose_game_folders(ProgramPlace place, const std::string& working_folder,
+                                     const std::string& data_folder, const Environment& environment) {
+    if (place == ProgramPlace::installed) return installed_layout(data_folder, environment);
+    const bool installed_here = same_folder(working_folder, data_folder);
+    if (holds_media(working_folder) && !installed_here) return working_folder_layout();
+    if (holds_media(data_folder)) return installed_layout(data_folder, environment);
     return working_folder_layout();
 }
 
@@ -69,7 +90,8 @@ void settle_game_folders() {
     std::error_code error;
     const std::string working_folder = fs::current_path(error).string();
     const std::string data_folder = installed_data_folder();
-    GameFolderLayout layout = choose_game_folders(data_folder, from_environment);
+    const ProgramPlace place = program_place(program_folder());
+    GameFolderLayout layout = choose_game_folders(place, working_folder, data_folder, from_environment);
 
     if (layout.data_folder.empty()) {
         if (!holds_media(working_folder)) {
@@ -80,10 +102,6 @@ void settle_game_folders() {
         set_game_folder_layout(layout);
         return;
     }
-    if (!holds_media(layout.data_folder)) {
-        std::fprintf(stderr, "pinwheel: the installed data folder %s holds no media/ folder; install the game again\n",
-                     layout.data_folder.c_str());
-    }
 
     const std::string settings_folder = fs::path(layout.settings_file).parent_path().string();
     for (const std::string& folder : {settings_folder, layout.save_folder, layout.log_folder, layout.user_stage_folder}) {
@@ -93,11 +111,17 @@ void settle_game_folders() {
                          folder.c_str(), why.c_str());
         }
     }
+    // In force before the checks below, so that their error log lands in the user's log folder.
+    set_game_folder_layout(layout);
+    if (!holds_media(layout.data_folder)) {
+        throw common::exception<std::string>("GameFolderChoice", 117,
+                                             "the installed data folder " + layout.data_folder +
+                                                 " holds no media/ folder; install the game again");
+    }
     if (!SetCurrentDirectoryA(layout.data_folder.c_str())) {
         throw common::exception<std::string>("GameFolderChoice", 99,
                                              "cannot enter the game's data folder " + layout.data_folder);
     }
-    set_game_folder_layout(layout);
 }
 
 }  // namespace pinwheel

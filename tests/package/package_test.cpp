@@ -433,6 +433,22 @@ TEST_F(InstalledGame, TheGameStartedInTheRootFolderRunsUntilItIsEnded) {
     EXPECT_NE(test_support::read_file(home_ / "config/pinwheel/pinwheel.config").find("video.width "), std::string::npos);
 }
 
+// Which folders a program uses is decided by where it is: a copy away from its
+// build folder is an installed one, and without its data folder it says so
+// rather than take the media/ of the folder it was started in.
+TEST_F(InstalledGame, AnInstalledProgramWithoutItsDataFolderSaysSo) {
+    fs::create_directories(home_ / "moved/games");
+    fs::copy_file(root / "usr/games/pinwheel-autoplay", home_ / "moved/games/pinwheel-autoplay");
+    fs::create_directories(home_ / "play/media");
+    std::ofstream(home_ / "play/run.script") << "frames 2\n";
+    auto result = run_in(home_ / "play", environment() + quoted(home_ / "moved/games/pinwheel-autoplay") + " run.script");
+    EXPECT_EQ(result.exit_code, 2) << result.output;
+    EXPECT_NE(result.output.find("the installed data folder " + (home_ / "moved/share/pinwheel/").string() +
+                                 " holds no media/ folder"),
+              std::string::npos)
+        << result.output;
+}
+
 // The harness's single-instance lock is kept per folder the game was started
 // in, also after the installed game moved into its data folder.
 TEST_F(InstalledGame, ASecondCopyInTheSameFolderExitsWhileOneElsewhereRuns) {
