@@ -39,14 +39,16 @@ const char* help_text =
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "\n"
-    "Started in a folder that holds media/ (the source folder), the game keeps its\n"
-    "settings (pinwheel.config), progress (save/) and logs (log/) in that folder.\n"
-    "Installed and started anywhere else, it reads its media from the installed\n"
-    "data folder and keeps\n"
+    "Installed (its data folder ../share/pinwheel/ beside the program's folder,\n"
+    "/usr/share/pinwheel/ for the package), the game reads its media from there\n"
+    "wherever it is started, and keeps\n"
     "  settings  in $XDG_CONFIG_HOME/pinwheel/pinwheel.config (~/.config/pinwheel/)\n"
     "  progress  in $XDG_DATA_HOME/pinwheel/save/ (~/.local/share/pinwheel/save/)\n"
     "  logs      in $XDG_STATE_HOME/pinwheel/log/ (~/.local/state/pinwheel/log/)\n"
     "and lists your own extension stages from $XDG_DATA_HOME/pinwheel/stage_ext/.\n"
+    "Only the program in its build folder reads media/ from the folder it is\n"
+    "started in (the source folder) and keeps its settings (pinwheel.config),\n"
+    "progress (save/) and logs (log/) there.\n"
     "\n"
     "Escape goes back a screen and quits from the title; F5 switches full screen.\n"
     "See pinwheel(6) for the controls and the settings.\n";
@@ -57,7 +59,9 @@ CommandLineAnswer refuse(const std::string& why) {
 
 }  // namespace
 
-std::string version_text() { return std::string("pinwheel ") + PINWHEEL_VERSION; }
+std::string version_number() { return PINWHEEL_VERSION; }
+
+std::string version_text() { return "pinwheel " + version_number(); }
 
 CommandLineAnswer read_command_line(const std::string& command_line) {
     const std::vector<std::string> arguments = split_arguments(command_line);

@@ -18,6 +18,9 @@ struct CommandLineAnswer {
 // blanks; double quotes keep blanks inside one argument.
 CommandLineAnswer read_command_line(const std::string& command_line);
 
+// "1.0.0".
+std::string version_number();
+
 // "pinwheel 1.0.0".
 std::string version_text();
 

@@ -35,16 +35,30 @@ std::string from_environment(const std::string& name) {
 
 }  // namespace
 
-std::string installed_data_folder() {
+std::string program_folder() {
     char program[4096];
     const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
     if (length == 0 || length >= sizeof program) return "";
-    const fs::path folder = fs::path(program).parent_path() / PINWHEEL_DATA_FROM_PROGRAM;
-    return folder.lexically_normal().string();
+    return fs::path(program).parent_path().string();
 }
 
-GameFolderLayout choose_game_folders(const std::string& working_folder, const std::string& data_folder,
-                                     const Environment& environment) {
+ProgramPlace program_place(const std::string& folder) {
+    std::error_code error;
+    if (folder.empty() || fs::is_regular_file(fs::path(folder) / "CMakeCache.txt", error)) {
+        return ProgramPlace::build_folder;
+    }
+    return ProgramPlace::installed;
+}
+
+std::string installed_data_folder() {
+    const std::string folder = program_folder();
+    if (folder.empty()) return "";
+    return (fs::path(folder) / PINWHEEL_DATA_FROM_PROGRAM).lexically_normal().string();
+}
+
+GameFolderLayout choose_game_folders(ProgramPlace place, const std::string& working_folder,
+                                     const std::string& data_folder, const Environment& environment) {
+    if (place == ProgramPlace::installed) return installed_layout(data_folder, environment);
     const bool installed_here = same_folder(working_folder, data_folder);
     if (holds_media(working_folder) && !installed_here) return working_folder_layout();
     if (holds_media(data_folder)) return installed_layout(data_folder, environment);
@@ -76,12 +90,14 @@ void settle_game_folders() {
     std::error_code error;
     const std::string working_folder = fs::current_path(error).string();
     const std::string data_folder = installed_data_folder();
-    GameFolderLayout layout = choose_game_folders(working_folder, data_folder, from_environment);
+    const ProgramPlace place = program_place(program_folder());
+    GameFolderLayout layout = choose_game_folders(place, working_folder, data_folder, from_environment);
 
     if (layout.data_folder.empty()) {
         if (!holds_media(working_folder)) {
-            std::fprintf(stderr, "pinwheel: no media/ folder here nor in %s; start the game in its source folder "
-                                 "or install it\n", data_folder.empty() ? "the installed data folder" : data_folder.c_str());
+            std::fprintf(stderr, "pinwheel: no media/ folder in %s, and no installed data folder %s; start the game "
+                                 "built here in its source folder, or install it\n",
+                         working_folder.c_str(), data_folder.empty() ? "beside the program" : data_folder.c_str());
         }
         set_game_folder_layout(layout);
         return;
@@ -95,11 +111,17 @@ void settle_game_folders() {
                          folder.c_str(), why.c_str());
         }
     }
+    // In force before the checks below, so that their error log lands in the user's log folder.
+    set_game_folder_layout(layout);
+    if (!holds_media(layout.data_folder)) {
+        throw common::exception<std::string>("GameFolderChoice", 117,
+                                             "the installed data folder " + layout.data_folder +
+                                                 " holds no media/ folder; install the game again");
+    }
     if (!SetCurrentDirectoryA(layout.data_folder.c_str())) {
         throw common::exception<std::string>("GameFolderChoice", 99,
                                              "cannot enter the game's data folder " + layout.data_folder);
     }
-    set_game_folder_layout(layout);
 }
 
 }  // namespace pinwheel

@@ -4,10 +4,11 @@
 // Every path the game writes is made here, so that no other file spells a
 // folder of its own.
 //
-// Two layouts: started in a folder that holds media/ (the source folder), the
-// game keeps everything in that working folder. Installed, it reads its media
-// from the installed data folder (the game runs in it) and keeps settings,
-// save and logs in the user's XDG folders.
+// Two layouts: the program in its build folder keeps everything in the
+// working folder (the source folder, where ./run.sh starts it). Installed,
+// wherever it is started, it reads its media from the installed data folder
+// (the game runs in it) and keeps settings, save and logs in the user's XDG
+// folders.
 
 #include <functional>
 #include <string>

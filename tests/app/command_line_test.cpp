@@ -1,4 +1,5 @@
-// pinwheel --help, --version and what else the command line may hold.
+// pinwheel --help, --version and what else the command line may hold; the
+// autoplay harness answers the same options.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesAnythingElse) {
         {"  \t ", true, 0, false, ""},
         {"--help", false, 0, false, "Usage: pinwheel"},
         {"-h", false, 0, false, "$XDG_DATA_HOME/pinwheel/save/"},
+        {"-h", false, 0, false, "wherever it is started"},
         {"--version", false, 0, false, "pinwheel "},
         {"--version --help", false, 0, false, "Usage: pinwheel"},
         {"--fullscreen", false, 2, true, "pinwheel: unknown option '--fullscreen'\n"},
@@ -59,6 +61,41 @@ TEST(CommandLine, TheProgramAnswersWithoutStartingTheGame) {
     auto unknown = test_support::run_in(folder.path(), "{ DISPLAY= " + game + " 'two words' --x >/dev/null; }");
     EXPECT_EQ(unknown.exit_code, 2);
     EXPECT_EQ(unknown.output.rfind("pinwheel: unexpected argument 'two words'\n", 0), 0u) << unknown.output;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// The autoplay harness answers its options as the game does: help and version
+// on standard output with exit 0, a refusal on standard error; its refusals
+// share the exit status of a bad script.
+TEST(CommandLine, TheHarnessAnswersItsOptionsAsTheGameDoes) {
+    struct Case {
+        const char* arguments;
+        int exit_code;
+        bool on_standard_output;
+        std::string output_starts;
+    };
+    const Case cases[] = {
+        {"--help", 0, true, "Usage: pinwheel-autoplay SCRIPT\n"},
+        {"-h", 0, true, "Usage: pinwheel-autoplay SCRIPT\n"},
+        {"--version", 0, true, "pinwheel-autoplay " + pinwheel::version_number() + "\n"},
+        {"missing.script --help", 0, true, "Usage: pinwheel-autoplay"},
+        {"", 3, false, "pinwheel-autoplay: no script given\nTry 'pinwheel-autoplay --help'"},
+        {"--fullscreen", 3, false, "pinwheel-autoplay: unknown option '--fullscreen'\n"},
+        {"a.script b.script", 3, false, "pinwheel-autoplay: unexpected argument 'b.script'\n"},
+    };
+    test_support::TempFolder folder;
+    const std::string harness = std::string("'") + PINWHEEL_AUTOPLAY + "' ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        // The other stream goes nowhere, so the output shows which stream was used.
+        const std::string silenced = c.on_standard_output ? " 2>/dev/null" : " >/dev/null";
+        auto answer = test_support::run_in(folder.path(), "{ DISPLAY= " + harness + c.arguments + silenced + "; }");
+        EXPECT_EQ(answer.exit_code, c.exit_code);
+        EXPECT_EQ(answer.output.rfind(c.output_starts, 0), 0u) << answer.output;
+    }
+    auto help = test_support::run_in(folder.path(), "DISPLAY= " + harness + "--help");
+    EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("pinwheel-autoplay(6)"), std::string::npos) << help.output;
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 

@@ -1,5 +1,6 @@
-// Where the game reads and writes: the working folder when it holds media/,
-// the installed data folder and the user's XDG folders otherwise.
+// Where the game reads and writes: the program in its build folder in the
+// working folder, the installed one in its data folder and the user's XDG
+// folders.
 
 #include <gtest/gtest.h>
 
@@ -83,22 +84,38 @@ TEST(GameFolders, TheWorkingFolderWhenItHoldsMediaElseTheInstalledDataFolder) {
     fs::create_directories(here / "media");
     fs::create_directories(installed / "media");
     const auto environment = environment_of({{"HOME", "/home/p"}});
+    using pinwheel::ProgramPlace;
     struct Case {
         const char* what;
+        ProgramPlace place;
         fs::path working;
         fs::path data;
         std::string expected_data_folder;
     };
     const Case cases[] = {
-        {"source folder, game also installed", here.path(), installed.path(), ""},
-        {"source folder, nothing installed", here.path(), "", ""},
-        {"anywhere else, game installed", empty.path(), installed.path(), installed.path().string() + "/"},
-        {"in the installed data folder itself", installed.path(), installed.path(), installed.path().string() + "/"},
-        {"nothing anywhere: the working folder reports the missing media", empty.path(), empty.path() / "x", ""},
+        {"source folder, game also installed", ProgramPlace::build_folder, here.path(), installed.path(), ""},
+        {"source folder, nothing installed", ProgramPlace::build_folder, here.path(), "", ""},
+        {"anywhere else, game installed", ProgramPlace::build_folder, empty.path(), installed.path(),
+         installed.path().string() + "/"},
+        {"in the installed data folder itself", ProgramPlace::build_folder, installed.path(), installed.path(),
+         installed.path().string() + "/"},
+        {"nothing anywhere: the working folder reports the missing media", ProgramPlace::build_folder, empty.path(),
+         empty.path() / "x", ""},
+        // Installed, the game never asks whether the folder it was started in
+        // holds a media/ folder ("/" does on every Debian system). The package
+        // tests start the installed game from "/".
+        {"installed, started in a folder that holds media/", ProgramPlace::installed, here.path(), installed.path(),
+         installed.path().string() + "/"},
+        {"installed, started in /", ProgramPlace::installed, "/", installed.path(), installed.path().string() + "/"},
+        {"installed, started anywhere else", ProgramPlace::installed, empty.path(), installed.path(),
+         installed.path().string() + "/"},
+        {"installed without its media: the missing media is reported from there", ProgramPlace::installed,
+         here.path(), empty.path(), empty.path().string() + "/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const GameFolderLayout layout = pinwheel::choose_game_folders(c.working.string(), c.data.string(), environment);
+        const GameFolderLayout layout =
+            pinwheel::choose_game_folders(c.place, c.working.string(), c.data.string(), environment);
         EXPECT_EQ(layout.data_folder, c.expected_data_folder);
         if (c.expected_data_folder.empty()) {
             EXPECT_EQ(layout.settings_file, "pinwheel.config");
@@ -108,6 +125,20 @@ TEST(GameFolders, TheWorkingFolderWhenItHoldsMediaElseTheInstalledDataFolder) {
             EXPECT_EQ(layout.settings_file, "/home/p/.config/pinwheel/pinwheel.config");
         }
     }
+}
+
+// The game and the harness are made at the top of the build folder, beside
+// CMake's cache; a copy of them anywhere else counts as installed.
+TEST(GameFolders, AProgramIsInItsBuildFolderBesideCMakesCache) {
+    using pinwheel::ProgramPlace;
+    TempFolder build, installed;
+    build.write("CMakeCache.txt", "# the build's cache\n");
+    fs::create_directories(installed / "games/CMakeCache.txt");
+    EXPECT_EQ(pinwheel::program_place(build.path().string()), ProgramPlace::build_folder);
+    EXPECT_EQ(pinwheel::program_place((installed / "games").string()), ProgramPlace::installed);
+    EXPECT_EQ(pinwheel::program_place(""), ProgramPlace::build_folder);
+    EXPECT_EQ(pinwheel::program_place(fs::path(PINWHEEL_GAME).parent_path().string()), ProgramPlace::build_folder);
+    EXPECT_EQ(pinwheel::program_folder(), fs::read_symlink("/proc/self/exe").parent_path().string());
 }
 
 TEST(GameFolders, UserFoldersAreMadeWithTheirParentsPrivateAndExistingOnesKept) {

@@ -1,7 +1,7 @@
 // The game's Debian package, made and unpacked once by build-package.sh: its
-// dependencies, where its files land, the validators and lintian, and the
-// installed game played from an empty folder with the user's folders in a
-// temporary home.
+// dependencies, where its files land, its names and licences, the validators
+// and lintian, how its programs are built, and the installed game played from
+// "/" and other folders with the user's folders in a temporary home.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +34,14 @@ const fs::path deb = package_folder / "pinwheel.deb";
 const fs::path data = root / "usr/share/pinwheel";
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 bool has_program(const std::string& name) { return run_in("/", "command -v " + name + " >/dev/null").exit_code == 0; }
 
@@ -62,8 +74,18 @@ TEST(Package, PutsEveryFileWhereTheSystemLooksForIt) {
          {"usr/share/applications/pinwheel.desktop", "usr/share/icons/hicolor/scalable/apps/pinwheel.svg",
           "usr/share/man/man6/pinwheel.6.gz", "usr/share/man/man6/pinwheel-autoplay.6.gz",
           "usr/share/doc/pinwheel/copyright", "usr/share/doc/pinwheel/changelog.gz",
-          "usr/share/doc/pinwheel/README.md", "usr/share/doc/pinwheel/README.media.md"}) {
+          "usr/share/doc/pinwheel/README.md"}) {
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+    }
+    // The documentation is the player's guide: how to play, the controls and
+    // the player's files, not how to build or test the game.
+    EXPECT_EQ(names_in(root / "usr/share/doc/pinwheel"), (std::vector<std::string>{"README.md", "changelog.gz", "copyright"}));
+    const std::string guide = test_support::read_file(root / "usr/share/doc/pinwheel/README.md");
+    for (const char* part : {"## How to play", "## Controls", "## Your files", "~/.config/pinwheel/pinwheel.config"}) {
+        EXPECT_NE(guide.find(part), std::string::npos) << part;
+    }
+    for (const char* developers : {"./test.sh", "cmake", "autoplay", "fuzz"}) {
+        EXPECT_EQ(guide.find(developers), std::string::npos) << developers;
     }
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
@@ -110,13 +132,118 @@ TEST(Package, MenuEntryAndAppStreamMetadataValidate) {
     EXPECT_EQ(tree.exit_code, 0) << tree.output;
 }
 
-TEST(Package, LintianReportsNoError) {
+TEST(Package, LintianReportsNoErrorNoWarningAndNoHardeningNote) {
     if (!has_program("lintian")) GTEST_SKIP() << "lintian is not installed (tools/setup/prepare.sh installs it)";
-    auto report = run_in(package_folder, "lintian --fail-on error pinwheel.deb");
+    auto report = run_in(package_folder, "lintian --display-info --fail-on error,warning pinwheel.deb");
     EXPECT_EQ(report.exit_code, 0) << report.output;
-    EXPECT_EQ(("\n" + report.output).find("\nE: "), std::string::npos) << report.output;
-    // Warnings do not fail the package, but are shown for whoever reads the log.
+    for (const char* tag : {"\nE: ", "\nW: ", "hardening-", "binary-has-unneeded-section"}) {
+        EXPECT_EQ(("\n" + report.output).find(tag), std::string::npos) << tag << " in:\n" << report.output;
+    }
+    // What lintian still notes is shown for whoever reads the log.
     std::printf("lintian:\n%s", report.output.c_str());
+}
+
+// Each program as Debian hardens its own: position-independent, relocations
+// bound at start and then read-only, a stack protector and fortified
+// functions; and stripped of the compilers' .comment notes.
+TEST(Package, ProgramsAreHardenedAndStripped) {
+    for (const char* program : {"usr/games/pinwheel", "usr/games/pinwheel-autoplay"}) {
+        SCOPED_TRACE(program);
+        auto header = run_in(root, std::string("readelf --file-header --program-headers --dynamic --wide ") + program);
+        ASSERT_EQ(header.exit_code, 0) << header.output;
+        EXPECT_NE(header.output.find("DYN (Position-Independent Executable file)"), std::string::npos) << header.output;
+        EXPECT_NE(header.output.find("GNU_RELRO"), std::string::npos);
+        EXPECT_NE(header.output.find("BIND_NOW"), std::string::npos);
+        auto symbols = run_in(root, std::string("readelf --dyn-syms --wide ") + program);
+        EXPECT_NE(symbols.output.find("__stack_chk_fail"), std::string::npos);
+        EXPECT_TRUE(std::regex_search(symbols.output, std::regex(R"(__[a-z]+_chk@)"))) << "no fortified function";
+        auto sections = run_in(root, std::string("readelf --section-headers --wide ") + program);
+        EXPECT_EQ(sections.output.find(" .comment "), std::string::npos) << sections.output;
+        EXPECT_EQ(sections.output.find(" .symtab "), std::string::npos) << sections.output;
+    }
+}
+
+// The paragraphs of a machine-readable copyright file: fields by name, a
+// field's continuation lines joined to it.
+std::vector<std::map<std::string, std::string>> copyright_paragraphs(const std::string& text) {
+    std::vector<std::map<std::string, std::string>> paragraphs(1);
+    std::istringstream lines(text);
+    std::string line, field;
+    while (std::getline(lines, line)) {
+        if (line.empty()) {
+            if (!paragraphs.back().empty()) paragraphs.emplace_back();
+        } else if (line.front() == ' ' || line.front() == '\t') {
+            paragraphs.back()[field] += "\n" + line;
+        } else if (const size_t colon = line.find(':'); colon != std::string::npos) {
+            field = line.substr(0, colon);
+            const size_t value = line.find_first_not_of(' ', colon + 1);
+            paragraphs.back()[field] = value == std::string::npos ? "" : line.substr(value);
+        } else {
+            ADD_FAILURE() << "not a field: " << line;
+        }
+    }
+    if (paragraphs.back().empty()) paragraphs.pop_back();
+    return paragraphs;
+}
+
+// The package names the project's own home and maintainer, never a
+// placeholder, and says what licences cover it: the game's MIT (Expat)
+// licence and the font's own, in the machine-readable copyright format.
+TEST(Package, NamesTheProjectAndItsLicences) {
+    auto placeholders = run_in(package_folder, "{ dpkg-deb --field pinwheel.deb; "
+                                               "find root -type f -name '*.gz' -exec zcat {} +; "
+                                               "find root -type f ! -name '*.gz' -exec cat {} +; } "
+                                               "| grep -a -o -i -E 'example\\.(org|com|net)|org\\.example' | sort -u");
+    EXPECT_EQ(placeholders.output, "");
+
+    const auto paragraphs = copyright_paragraphs(test_support::read_file(root / "usr/share/doc/pinwheel/copyright"));
+    ASSERT_GE(paragraphs.size(), 3u);
+    EXPECT_EQ(paragraphs[0].at("Format"), "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    EXPECT_EQ(paragraphs[0].at("Upstream-Name"), "pinwheel");
+    std::map<std::string, std::string> licence_of_files;
+    std::set<std::string> licence_texts;
+    for (size_t i = 1; i < paragraphs.size(); ++i) {
+        const auto& paragraph = paragraphs[i];
+        ASSERT_TRUE(paragraph.count("License")) << "paragraph " << i;
+        const std::string licence = paragraph.at("License");
+        const std::string short_name = licence.substr(0, licence.find('\n'));
+        if (paragraph.count("Files")) {
+            EXPECT_TRUE(paragraph.count("Copyright")) << paragraph.at("Files");
+            licence_of_files[paragraph.at("Files")] = short_name;
+        } else {
+            EXPECT_NE(licence.find('\n'), std::string::npos) << short_name << " has no text";
+            licence_texts.insert(short_name);
+        }
+    }
+    EXPECT_EQ(licence_of_files["*"], "Expat");
+    EXPECT_EQ(licence_of_files["media/font/uzura.ttf"], "M+Font and SazanamiFont and BSD-3-Clause");
+    // Every licence a Files paragraph names without its text has a paragraph of its own.
+    for (const auto& [files, licence] : licence_of_files) {
+        std::istringstream names(std::regex_replace(licence, std::regex(" (and|or) "), " "));
+        for (std::string name; names >> name;) EXPECT_TRUE(licence_texts.count(name)) << files << ": " << name;
+    }
+
+    // The source carries the same licence at its root.
+    EXPECT_EQ(test_support::read_file(fs::path(PINWHEEL_SOURCE_DIR) / "LICENSE").rfind("MIT License\n", 0), 0u);
+}
+
+// What a software centre shows of the game, read the way it reads it: the
+// licence, the content rating, the description, and the Japanese name and
+// summary, as the menu entry has them too.
+TEST(Package, SoftwareCentresShowLicenceRatingDescriptionAndJapaneseNames) {
+    if (!has_program("appstreamcli")) GTEST_SKIP() << "appstreamcli is not installed (tools/setup/prepare.sh installs it)";
+    TempFolder converted;
+    auto yaml = run_in(root, "appstreamcli convert --format=yaml usr/share/metainfo/*.metainfo.xml " +
+                                 quoted(converted / "pinwheel.yml") + " && cat " + quoted(converted / "pinwheel.yml"));
+    ASSERT_EQ(yaml.exit_code, 0) << yaml.output;
+    for (const char* field : {"ProjectLicense: MIT", "ja: ピンホイール", "ja: ブロックの街を走り、跳び、よじ登る",
+                              "violence-cartoon: mild", "first-person 3-D action game"}) {
+        EXPECT_NE(yaml.output.find(field), std::string::npos) << field << " missing from:\n" << yaml.output;
+    }
+    const std::string desktop = test_support::read_file(root / "usr/share/applications/pinwheel.desktop");
+    for (const char* field : {"\nName[ja]=ピンホイール\n", "\nComment[ja]=ブロックの街を走り、跳び、よじ登る\n"}) {
+        EXPECT_NE(desktop.find(field), std::string::npos) << field;
+    }
 }
 
 // The installed game run from an empty folder, with the user's folders in a
@@ -161,13 +288,20 @@ std::vector<std::string> changed_since(const fs::path& path, fs::file_time_type 
     return changed;
 }
 
-TEST_F(InstalledGame, AnswersHelpAndVersionOnStandardOutput) {
-    auto version = run_in(home_ / "play", "{ " + environment() + quoted(root / "usr/games/pinwheel") + " --version 2>/dev/null; }");
-    EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.output.rfind("pinwheel ", 0), 0u) << version.output;
-    auto help = run_in(home_ / "play", "{ " + environment() + quoted(root / "usr/games/pinwheel") + " --help 2>/dev/null; }");
-    EXPECT_EQ(help.exit_code, 0);
-    EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+// Both programs answer --help and --version alike, from "/" as from anywhere.
+TEST_F(InstalledGame, BothProgramsAnswerHelpAndVersionOnStandardOutput) {
+    for (const std::string program : {"pinwheel", "pinwheel-autoplay"}) {
+        SCOPED_TRACE(program);
+        const std::string run = environment() + quoted(root / "usr/games" / program);
+        auto version = run_in("/", "{ " + run + " --version 2>/dev/null; }");
+        EXPECT_EQ(version.exit_code, 0);
+        EXPECT_EQ(version.output, program + " " + PINWHEEL_VERSION + "\n");
+        auto help = run_in("/", "{ " + run + " --help 2>/dev/null; }");
+        EXPECT_EQ(help.exit_code, 0);
+        EXPECT_EQ(help.output.rfind("Usage: " + program, 0), 0u) << help.output;
+        EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+        EXPECT_NE(help.output.find("wherever it is started"), std::string::npos) << help.output;
+    }
 }
 
 TEST_F(InstalledGame, PlaysAndClearsAStageKeepingSettingsAndSaveInTheUsersFolders) {
@@ -230,6 +364,89 @@ TEST_F(InstalledGame, PlaysAndClearsAStageKeepingSettingsAndSaveInTheUsersFolder
     for (const char* own : {"pinwheel.config", "save", "log", "media"}) {
         EXPECT_EQ(changed_since(fs::path(PINWHEEL_SOURCE_DIR) / own, before), std::vector<std::string>{});
     }
+}
+
+// The names in `folder` and, a level down, in its folders (for "/", only those
+// of its own), to see that a run wrote nothing there.
+std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+        std::error_code error;
+        if (folder != "/" && entry.is_directory(error) && !entry.is_symlink(error)) {
+            for (const auto& inner : fs::directory_iterator(entry.path())) {
+                names.push_back((entry.path().filename() / inner.path().filename()).string());
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A desktop launcher may start the game in any folder: "/", which holds a
+// media/ folder on every Debian system, or a folder that holds one of its
+// own. The installed game plays its installed data there and writes only to
+// the user's folders.
+TEST_F(InstalledGame, StartsInAnyFolderEvenOneThatHoldsAMediaFolder) {
+    if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    fs::create_directories(home_ / "elsewhere/media/font");
+    for (const fs::path& start : {fs::path("/"), home_ / "elsewhere"}) {
+        SCOPED_TRACE(start);
+        fs::remove_all(home_ / "config/pinwheel");
+        const std::vector<std::string> before = listing(start);
+        const fs::path title = home_ / "play/title.png";
+        std::ofstream(home_ / "play/run.script") << "frames 2\nexpect scene title\nshot " << title.string() << "\n";
+        auto result = run_in(start, environment() + quoted(root / "usr/games/pinwheel-autoplay") + " " +
+                                        quoted(home_ / "play/run.script"));
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        test_support::keep_screenshots(home_ / "play", "installed-from-" + std::string(start == "/" ? "root-" : "media-"));
+
+        // The title's opening flash is nearly white.
+        int width = 0, height = 0, channels = 0;
+        unsigned char* picture = stbi_load(title.c_str(), &width, &height, &channels, 3);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GE(picture[(5 * width + 5) * 3], 0xF0);
+        stbi_image_free(picture);
+        fs::remove(title);
+
+        EXPECT_TRUE(fs::is_regular_file(home_ / "config/pinwheel/pinwheel.config"));
+        EXPECT_EQ(listing(start), before);
+    }
+}
+
+// The game itself, started in "/" as a launcher would, runs until logging out
+// ends it (SIGTERM, once its first start-up report is written) and ends
+// normally, keeping its settings.
+TEST_F(InstalledGame, TheGameStartedInTheRootFolderRunsUntilItIsEnded) {
+    if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const std::string report = quoted(home_ / "state/pinwheel/log/d3d.log");
+    // At most a minute to start, then 30 seconds to end before it is killed.
+    auto result = run_in("/", "{ " + environment() + quoted(root / "usr/games/pinwheel") + " & game=$!; "
+                              "i=0; while [ $i -lt 600 ] && [ ! -s " + report + " ] && kill -0 $game 2>/dev/null; "
+                              "do sleep 0.1; i=$((i+1)); done; "
+                              "kill -TERM $game 2>/dev/null; "
+                              "i=0; while [ $i -lt 300 ] && kill -0 $game 2>/dev/null; do sleep 0.1; i=$((i+1)); done; "
+                              "kill -KILL $game 2>/dev/null; wait $game; }");
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(result.output.find("exception"), std::string::npos) << result.output;
+    EXPECT_TRUE(fs::is_regular_file(home_ / "state/pinwheel/log/d3d.log"));
+    EXPECT_NE(test_support::read_file(home_ / "config/pinwheel/pinwheel.config").find("video.width "), std::string::npos);
+}
+
+// Which folders a program uses is decided by where it is: a copy away from its
+// build folder is an installed one, and without its data folder it says so
+// rather than take the media/ of the folder it was started in.
+TEST_F(InstalledGame, AnInstalledProgramWithoutItsDataFolderSaysSo) {
+    fs::create_directories(home_ / "moved/games");
+    fs::copy_file(root / "usr/games/pinwheel-autoplay", home_ / "moved/games/pinwheel-autoplay");
+    fs::create_directories(home_ / "play/media");
+    std::ofstream(home_ / "play/run.script") << "frames 2\n";
+    auto result = run_in(home_ / "play", environment() + quoted(home_ / "moved/games/pinwheel-autoplay") + " run.script");
+    EXPECT_EQ(result.exit_code, 2) << result.output;
+    EXPECT_NE(result.output.find("the installed data folder " + (home_ / "moved/share/pinwheel/").string() +
+                                 " holds no media/ folder"),
+              std::string::npos)
+        << result.output;
 }
 
 // The harness's single-instance lock is kept per folder the game was started

@@ -1,24 +1,29 @@
-// pinwheel-autoplay: runs the real game in the current folder on a virtual
-// clock (every frame exactly 15 ms, nothing really waits), fed by a script.
+// pinwheel-autoplay: runs the real game on a virtual clock (every frame
+// exactly 15 ms, nothing really waits), fed by a script.
 // Exit codes: 0 the script ran out or the game ended normally, 1 an
-// expectation failed, 2 the game reported a failure, 3 the script is bad.
+// expectation failed, 2 the game reported a failure, 3 the script or the
+// command line is bad. --help and --version answer as the game's do.
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "Arguments.h"
 #include "Driver.h"
 #include "Script.h"
 #include "platform/close_signals.h"
 #include "platform/win32.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: pinwheel-autoplay SCRIPT\n");
-        return 3;
+    const autoplay::ArgumentsAnswer answer = autoplay::read_arguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (answer.script.empty()) {
+        std::fputs(answer.text.c_str(), answer.is_error ? stderr : stdout);
+        return answer.exit_code;
     }
     std::vector<autoplay::Command> commands;
     try {
-        commands = autoplay::load_script(argv[1]);
+        commands = autoplay::load_script(answer.script);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "autoplay: %s\n", error.what());
         return 3;
