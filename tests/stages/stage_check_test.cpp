@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "StageCheck.h"
+#include "stage_check/StageCheck.h"
 #include "support/TestSupport.h"
 
 namespace {
