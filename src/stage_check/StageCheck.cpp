@@ -147,7 +147,10 @@ private:
         const int turn = line.given > 4 ? line.turn : 0;
         const std::string name = word(line, 1, line.name);
         const pinwheel::GridData& piece = *pieces_.get_grid_data(name.c_str());
-        if (!stage_.put(place[0], place[1], place[2], turn, piece))
+        if (!stage_.fits_inside(place[0], place[2], turn, piece))
+            note("piece \"" + name + "\" at (" + std::to_string(place[0]) + ", " + std::to_string(place[1]) + ", " +
+                 std::to_string(place[2]) + ") leaves the field and is not placed");
+        else if (!stage_.put(place[0], place[1], place[2], turn, piece))
             note("piece \"" + name + "\" overlaps a raised cell and is not placed");
         else if (line.given >= values_before_colour)
             check_values(line);

@@ -209,6 +209,22 @@ TEST_F(StageFile, FailuresCarryTheErrorsOfTheMissingFiles) {
     }
 }
 
+// As a piece on built cells is, a piece that would reach outside the field
+// is passed over, wherever its corner is: no object, no shade of the palette.
+TEST_F(StageFile, APieceThatLeavesTheFieldIsPassedOver) {
+    RecordingGamePlay& play = load("object block 2147483647 0 0 0\n"
+                                   "object block 0 0 2147483647 0\n"
+                                   "object block -2147483648 0 5 180\n"
+                                   "object block 999 0 5 0\n"
+                                   "object block 998 0 5 0\n"
+                                   "object block 998 2147483647 10 0\n");
+    ASSERT_EQ(grid_objects_.size(), 2u);
+    EXPECT_EQ(rgb(object_at(grid_objects_, 998, 5)), white);
+    EXPECT_EQ(rgb(object_at(grid_objects_, 998, 10)), (std::vector<float>{0.9f, 0.9f, 0.9f}));
+    EXPECT_EQ(play.stage_->get_cell(999, 5).height, 10);
+    EXPECT_EQ(play.stage_->get_cell(999, 10).height, (10 + 2147483647LL) & 0xFF);
+}
+
 // An editor fills a line's values without the text, or the flags a reader
 // would set: the values given are what is built.
 TEST_F(StageFile, ALineMadeInCodeBuildsWhatItsValuesSay) {
