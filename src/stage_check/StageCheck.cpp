@@ -156,10 +156,10 @@ private:
             check_values(line);
     }
 
-    // Names the first value of the line that was missing or not a number,
-    // among its first `asked` values (all it asks for by default).
-    void check_values(const StageLine& line, int asked = -1) {
-        if (asked < 0 || asked > pinwheel::values_asked(line)) asked = pinwheel::values_asked(line);
+    // Names the first value of the line that was missing or not a number:
+    // among all it asks for, or among its first `asked` ones.
+    void check_values(const StageLine& line) { check_values(line, pinwheel::values_asked(line)); }
+    void check_values(const StageLine& line, int asked) {
         if (line.given >= asked) return;
         note("value " + std::to_string(line.given + 1) + " of \"" + pinwheel::stage_line_key(line.kind, line.item) +
              "\" is missing or not a number");
