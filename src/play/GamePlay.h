@@ -25,6 +25,8 @@ class ReplayPlayback;
 class ReplayRecorder;
 class Stage;
 struct Replay;
+struct StageDescription;
+struct StageLine;
 
 // What a stage is played with: the game's shared stores and sets, borrowed.
 struct GamePlayContext {
@@ -44,20 +46,9 @@ struct GamePlayContext {
     const Replay* replay = nullptr;
 };
 
-// What the stage file reader passes over in silence, told to whoever wants to
-// know: the stage checker listens, the game does not.
-class StageFileListener {
-public:
-    virtual ~StageFileListener() = default;
-    // A line is about to be acted on; `key` is its first token (maybe empty).
-    virtual void line(int number, const std::string& key) = 0;
-    // Something on the current line has no effect, and why.
-    virtual void ignored(const std::string& reason) = 0;
-};
-
 // The rules of one stage without its pictures: the player, the goal, the
-// camera and the stage map; the stage file and the random city that fill
-// them; and the per-frame step. Devices are reached through the hooks at the
+// camera and the stage map; the stage (from its description) and the random
+// city that fill them; and the per-frame step. Devices are reached through the hooks at the
 // bottom, which the game-play scene fills with the real ones.
 class GamePlay {
 public:
@@ -70,10 +61,13 @@ public:
     GamePlay(const GamePlay&) = delete;
     GamePlay& operator=(const GamePlay&) = delete;
 
-    // Reads a stage file into the stage; throws when it cannot be opened.
+    // Reads a stage file and builds the stage from it; throws when it cannot
+    // be opened. A replay being recorded keeps the file's digest.
     void load_stage_file(const std::string& path);
-    // Who is told what the reader passes over (not owned; none by default).
-    void set_stage_file_listener(StageFileListener* listener) { stage_file_listener_ = listener; }
+    // Builds the stage a description says, line by line in its order: a later
+    // line overrides an earlier one, and a piece that cannot be placed is
+    // passed over. Throws the errors of a missing piece, model, sky or music.
+    void build_stage(const StageDescription& stage);
     // Builds the random city played when no stage was chosen.
     void generate_random_stage();
     // The stage file of the chosen stage: from the extension folders when the
@@ -126,13 +120,14 @@ protected:
                               const vector3& up) = 0;
 
     GamePlayContext context_;
-    StageFileListener* stage_file_listener_ = nullptr;
     ReplayRecorder* recorder_ = nullptr;  // while playing
     ReplayPlayback* playback_ = nullptr;  // while watching a replay
 
 private:
-    class StageFileReader;
-
+    // A piece line: its piece placed on free cells, with its colour or the
+    // palette's next shade.
+    void build_piece(const StageLine& line, int& palette_index);
+    void build_item(const StageLine& line);
     void apply_controls();
     void turn_and_move();
     void apply_contacts();

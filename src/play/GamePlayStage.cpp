@@ -1,13 +1,10 @@
-// The stage file reader and the random city.
+// A stage built from its description, and the random city.
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <array>
 
-#include "base/Exception.h"
 #include "base/MediaPath.h"
 #include "base/Random.h"
-#include "platform/hresult.h"
 #include "play/Balloon.h"
 #include "play/Camera.h"
 #include "play/Enemy.h"
@@ -21,6 +18,7 @@
 #include "replay/Replay.h"
 #include "replay/ReplayInput.h"
 #include "stages/MissingFileErrors.h"
+#include "stages/StageReader.h"
 #include "world/GridDataManager.h"
 #include "world/GridObject.h"
 #include "world/Stage.h"
@@ -35,43 +33,15 @@ constexpr float palette[5][4] = {
     {0.7f, 0.7f, 0.7f, 1.0f}, {0.6f, 0.6f, 0.6f, 1.0f},
 };
 
-// The values of one line after its key. A value that is missing or not a
-// number leaves its target as it was, and so does every later value.
-class LineValues {
-public:
-    explicit LineValues(const std::string& rest) : stream_(rest) {}
-
-    template <typename T>
-    LineValues& operator>>(T& target) {
-        T value{};
-        ++asked_;
-        if (stream_ >> value) target = value;
-        else if (first_missing_ == 0) first_missing_ = asked_;
-        return *this;
+ActiveObject* make_active_object(StageItem item) {
+    switch (item) {
+    case StageItem::enemy: return new Enemy;
+    case StageItem::balloon: return new Balloon;
+    case StageItem::rocket: return new Rocket;
+    case StageItem::umbrella: return new Umbrella;
+    case StageItem::medal: return new Medal;
+    case StageItem::poison: return new Poison;
     }
-    // The position (from 1) of the first value that was missing or not a
-    // number, or 0 when every value asked for was read.
-    int first_missing() const { return first_missing_; }
-    // True when nothing at all, not even a blank, followed the last value read.
-    bool ended() {
-        if (stream_.eof()) return true;
-        if (stream_.fail()) return false;  // an unreadable value is still something on the line
-        return stream_.peek() == std::char_traits<char>::eof();
-    }
-
-private:
-    std::istringstream stream_;
-    int asked_ = 0;
-    int first_missing_ = 0;
-};
-
-ActiveObject* make_active_object(const std::string& key) {
-    if (key == "enemy") return new Enemy;
-    if (key == "balloon") return new Balloon;
-    if (key == "rocket") return new Rocket;
-    if (key == "umbrella") return new Umbrella;
-    if (key == "medal") return new Medal;
-    if (key == "poison") return new Poison;
     return nullptr;
 }
 
@@ -83,105 +53,110 @@ void place_at_start(ActiveObject* object, Stage* stage, const vector3& position,
     object->start_direction_ = object->direction_;
 }
 
+// Sets the parts of `target` a line gave in its first `given` values; a value
+// it did not give leaves its part as it was.
+void set_given(vector3& target, const std::array<float, 3>& values, int given) {
+    if (given > 0) target.x = values[0];
+    if (given > 1) target.y = values[1];
+    if (given > 2) target.z = values[2];
+}
+
+void set_given(float* target, const std::array<float, 3>& values, int given) {
+    for (int i = 0; i < 3 && i < given; ++i) target[i] = values[i];
+}
+
+// A line's first value when it is a word, or "" when the line gave none.
+std::string first_word(const StageLine& line) { return line.given > 0 ? line.name : std::string(); }
+
 }  // namespace
 
 void GamePlay::load_stage_file(const std::string& path) {
-    // A folder opens like a file here but reads nothing: it fails the same way.
-    std::error_code not_a_file;
-    std::ifstream file;
-    if (std::filesystem::is_regular_file(path, not_a_file)) file.open(path);
-    if (!file.is_open()) throw common::exception<std::string>("GamePlayScene", 356, "load stage file \"" + path + "\" failed.");
+    const StageDescription stage = read_stage_file(path);
     // A kept run is only played again on these very bytes.
     if (recorder_) recorder_->replay().stage_digest = stage_file_digest(path);
+    build_stage(stage);
+}
 
+void GamePlay::build_stage(const StageDescription& stage) {
     int palette_index = 0;
-    int line_number = 0;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream tokens(line);
-        std::string key;
-        tokens >> key;
-        std::string rest;
-        std::getline(tokens, rest, '\0');
-        LineValues values(rest);
-        StageFileListener* listener = stage_file_listener_;
-        if (listener) listener->line(++line_number, key);
-        // Tells the listener when a value of this line was missing or unusable.
-        auto check_values = [&](const LineValues& read) {
-            if (listener && read.first_missing())
-                listener->ignored("value " + std::to_string(read.first_missing()) + " of \"" + key +
-                                  "\" is missing or not a number");
-        };
-
-        if (key == "lens") {
-            std::string name;
-            values >> name;
-            if (name == "fish-eye") lens_type_ = 1;
-            else if (name == "crazy") lens_type_ = 2;
-            else if (listener) listener->ignored("unknown lens \"" + name + "\"");
-        } else if (key == "bgm") {
-            std::string file_name;
-            values >> file_name;
-            check_values(values);
-            if (leaves_media_folder(file_name)) throw_missing_music("media/music/" + file_name + ".ogg");
-            load_music("bgm", file_name);
-        } else if (key == "ambient") {
-            values >> ambient_color_[0] >> ambient_color_[1] >> ambient_color_[2];
-            check_values(values);
-        } else if (key == "player") {
-            values >> player_->start_position_.x >> player_->start_position_.y >> player_->start_position_.z;
-            if (!values.ended()) {
-                values >> camera_->rotation_.x;
+    for (const StageLine& line : stage.lines) {
+        switch (line.kind) {
+        case StageLineKind::lens:
+            if (first_word(line) == "fish-eye") lens_type_ = 1;
+            else if (first_word(line) == "crazy") lens_type_ = 2;
+            break;
+        case StageLineKind::music: {
+            const std::string name = first_word(line);
+            if (leaves_media_folder(name)) throw_missing_music("media/music/" + name + ".ogg");
+            load_music("bgm", name);
+            break;
+        }
+        case StageLineKind::ambient_light:
+            set_given(ambient_color_, line.colour, line.given);
+            break;
+        case StageLineKind::start:
+            set_given(player_->start_position_, line.position, line.given);
+            if (asks_optional_values(line)) {
+                if (line.given > 3) camera_->rotation_.x = line.pitch;
                 camera_->rotation_target_.x = camera_->rotation_.x;
             }
-            check_values(values);
-        } else if (key == "goal") {
-            values >> goal_->start_position_.x >> goal_->start_position_.y >> goal_->start_position_.z;
-            check_values(values);
-        } else if (key == "sky-box") {
-            std::string name, extension;
-            values >> name >> extension;
-            if (name != "none") check_values(values);
+            break;
+        case StageLineKind::goal:
+            set_given(goal_->start_position_, line.position, line.given);
+            break;
+        case StageLineKind::sky: {
+            const std::string name = first_word(line);
+            const std::string extension = line.given > 1 ? line.extension : "";
             delete_sky_box();
             if (name != "none") {
                 if (leaves_media_folder(name + "-face." + extension)) throw_missing_picture();
                 create_sky_box(name, extension);
             }
-        } else if (key == "object") {
-            std::string name;
-            int x = 0, y = 0, z = 0, rotation = 0;
-            values >> name >> x >> y >> z >> rotation;
-            bool ended = values.ended();
-            check_values(values);
-            GridData* grid_data = context_.grid_data_manager->get_grid_data(name.c_str());
-            if (!stage_->put(x, y, z, rotation, *grid_data)) {
-                if (listener) listener->ignored("piece \"" + name + "\" overlaps a raised cell and is not placed");
-                continue;
-            }
-            GridObject* object = new GridObject(x, y, z, rotation, grid_data);
-            float* color = object->get_color();
-            if (!ended) {
-                values >> color[0] >> color[1] >> color[2];
-                check_values(values);
-            } else if (grid_data->get_cell(0, 0).height > 0) {
-                std::copy(palette[palette_index], palette[palette_index] + 4, color);
-                palette_index = (palette_index + 1) % 5;
-            }
-            context_.grid_object_set->insert(object);
-        } else if (ActiveObject* object = make_active_object(key)) {
-            context_.active_object_set->insert(object);
-            if (Enemy* enemy = dynamic_cast<Enemy*>(object)) enemy->set_target(player_);
-            vector3 position;
-            float direction = 0.0f;
-            values >> position.x >> position.y >> position.z >> direction;
-            check_values(values);
-            object->set_model(load_model(key, "media/model/" + key + ".x"));
-            place_at_start(object, stage_, position, direction);
-        } else if (listener && !key.empty()) {
-            listener->ignored("unknown key \"" + key + "\"");
+            break;
+        }
+        case StageLineKind::piece:
+            build_piece(line, palette_index);
+            break;
+        case StageLineKind::item:
+            build_item(line);
+            break;
+        case StageLineKind::other:
+            break;
         }
     }
+}
+
+void GamePlay::build_piece(const StageLine& line, int& palette_index) {
+    int place[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        if (line.given > i + 1) place[i] = line.place[i];
+    const int turn = line.given > 4 ? line.turn : 0;
+    GridData* grid_data = context_.grid_data_manager->get_grid_data(first_word(line).c_str());
+    // A piece on cells already built on is passed over.
+    if (!stage_->put(place[0], place[1], place[2], turn, *grid_data)) return;
+    GridObject* object = new GridObject(place[0], place[1], place[2], turn, grid_data);
+    float* color = object->get_color();
+    if (asks_optional_values(line)) {
+        for (int i = 0; i < 3; ++i)
+            if (line.given > 5 + i) color[i] = line.colour[i];
+    } else if (grid_data->get_cell(0, 0).height > 0) {
+        std::copy(palette[palette_index], palette[palette_index] + 4, color);
+        palette_index = (palette_index + 1) % 5;
+    }
+    context_.grid_object_set->insert(object);
+}
+
+void GamePlay::build_item(const StageLine& line) {
+    ActiveObject* object = make_active_object(line.item);
+    context_.active_object_set->insert(object);
+    if (Enemy* enemy = dynamic_cast<Enemy*>(object)) enemy->set_target(player_);
+    vector3 position;
+    set_given(position, line.position, line.given);
+    const float direction = line.given > 3 ? line.heading : 0.0f;
+    // The key is also the name the item's model is kept under, and its file's.
+    const std::string key = stage_line_key(StageLineKind::item, line.item);
+    object->set_model(load_model(key, "media/model/" + key + ".x"));
+    place_at_start(object, stage_, position, direction);
 }
 
 void GamePlay::generate_random_stage() {

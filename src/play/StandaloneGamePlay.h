@@ -11,7 +11,7 @@
 namespace pinwheel {
 
 // What a GamePlay reaches GameMain for, owned here instead, so that the stage
-// rules run without a window: the stage checker and the route replays.
+// rules run without a window: the route replays and the fuzzing of stages.
 struct StandaloneGamePlay {
     Input input;
     game::Config config;

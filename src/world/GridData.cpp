@@ -177,10 +177,27 @@ GridData* GridData::load(const std::string& path, const MeshLoader& load_mesh) {
     return Reader(path, load_mesh).read().release();
 }
 
+bool GridData::fits_inside(int x, int z, int rotation, const GridData& piece) const {
+    if (piece.cell_list_.empty()) return true;
+    // The rectangle the piece covers, worked out in 64 bits: a corner near
+    // the int limit would overflow the cell arithmetic of put().
+    const long long w = piece.width_, d = piece.depth_;
+    long long x0 = x, z0 = z, across = w, along = d;  // across x, along z
+    switch (rotation % 360) {
+    case 90: z0 -= w, across = d, along = w; break;
+    case 180: x0 -= w, z0 -= d; break;
+    case 270: x0 -= d, across = d, along = w; break;
+    default: break;
+    }
+    return x0 >= 0 && z0 >= 0 && x0 + across <= width_ && z0 + along <= depth_;
+}
+
 bool GridData::put(int x, int y, int z, int rotation, const GridData& piece) {
     // A piece without cells (a width or depth below 1) covers nothing, however
     // large its other side: nothing to walk over, and nothing in the way.
     if (piece.cell_list_.empty()) return true;
+    // Checked first, so that every cell worked out below lies inside this grid.
+    if (!fits_inside(x, z, rotation, piece)) return false;
     int r = rotation % 360;
     auto target_of = [&](int i, int j, int& tx, int& tz) {
         switch (r) {
@@ -195,17 +212,17 @@ bool GridData::put(int x, int y, int z, int rotation, const GridData& piece) {
         for (int i = 0; i < piece.width_; ++i) {
             int tx = 0, tz = 0;
             target_of(i, j, tx, tz);
-            if (contains(tx, tz) && get_cell(tx, tz).height > 0) return false;
+            if (get_cell(tx, tz).height > 0) return false;
         }
     }
     for (int j = 0; j < piece.depth_; ++j) {
         for (int i = 0; i < piece.width_; ++i) {
             int tx = 0, tz = 0;
             target_of(i, j, tx, tz);
-            if (!contains(tx, tz)) continue;
             const GridCell& source = piece.get_cell(i, j);
             GridCell& target = get_cell(tx, tz);
-            int raised = source.height + y;
+            // Any lift may be asked for: the sum is taken in 64 bits and kept in 8.
+            const long long raised = static_cast<long long>(source.height) + y;
             if (target.height > raised) continue;
             target.bound = source.bound;
             target.height = static_cast<std::uint8_t>(raised & 0xFF);

@@ -45,9 +45,14 @@ public:
     // The file a "mesh" line named for the level ("" when none).
     const std::string& get_mesh_file(int lod) const;
 
+    // Whether every cell `piece` covers, with its corner at grid point (x, z)
+    // and turned by `rotation` degrees, lies inside this grid. Any x and z
+    // may be asked about: nothing here can overflow.
+    bool fits_inside(int x, int z, int rotation, const GridData& piece) const;
     // Stamps `piece` with its corner at grid point (x, z), raised by y and
-    // turned by `rotation` degrees; false, changing nothing, when a cell it
-    // covers inside this grid is already built on.
+    // turned by `rotation` degrees; false, changing nothing, when it does not
+    // fit inside this grid or a cell it covers is already built on. A piece
+    // without cells covers nothing and is always put.
     bool put(int x, int y, int z, int rotation, const GridData& piece);
 
 protected:

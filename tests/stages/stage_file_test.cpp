@@ -8,6 +8,7 @@
 #include "play/Enemy.h"
 #include "play/Goal.h"
 #include "play/Player.h"
+#include "stages/StageDescription.h"
 #include "support/GamePlayFixture.h"
 #include "world/Stage.h"
 
@@ -206,6 +207,47 @@ TEST_F(StageFile, FailuresCarryTheErrorsOfTheMissingFiles) {
         EXPECT_TRUE(play_->music.empty());
         EXPECT_EQ(play_->sky_box, "");
     }
+}
+
+// As a piece on built cells is, a piece that would reach outside the field
+// is passed over, wherever its corner is: no object, no shade of the palette.
+TEST_F(StageFile, APieceThatLeavesTheFieldIsPassedOver) {
+    RecordingGamePlay& play = load("object block 2147483647 0 0 0\n"
+                                   "object block 0 0 2147483647 0\n"
+                                   "object block -2147483648 0 5 180\n"
+                                   "object block 999 0 5 0\n"
+                                   "object block 998 0 5 0\n"
+                                   "object block 998 2147483647 10 0\n");
+    ASSERT_EQ(grid_objects_.size(), 2u);
+    EXPECT_EQ(rgb(object_at(grid_objects_, 998, 5)), white);
+    EXPECT_EQ(rgb(object_at(grid_objects_, 998, 10)), (std::vector<float>{0.9f, 0.9f, 0.9f}));
+    EXPECT_EQ(play.stage_->get_cell(999, 5).height, 10);
+    EXPECT_EQ(play.stage_->get_cell(999, 10).height, (10 + 2147483647LL) & 0xFF);
+}
+
+// An editor fills a line's values without the text, or the flags a reader
+// would set: the values given are what is built.
+TEST_F(StageFile, ALineMadeInCodeBuildsWhatItsValuesSay) {
+    pinwheel::StageLine start;
+    start.kind = pinwheel::StageLineKind::start;
+    start.position = {1, 2, 3};
+    start.pitch = 20;
+    start.given = 4;
+    pinwheel::StageLine piece;
+    piece.kind = pinwheel::StageLineKind::piece;
+    piece.name = "block";
+    piece.place = {10, 0, 10};
+    piece.colour = {0.5f, 0.25f, 0.125f};
+    piece.given = 8;
+    pinwheel::StageDescription stage;
+    stage.lines = {start, piece};
+
+    play_ = std::make_unique<RecordingGamePlay>(context());
+    play_->build_stage(stage);
+    EXPECT_EQ(play_->player_->start_position_, vector3(1, 2, 3));
+    EXPECT_EQ(play_->camera_->rotation_target_.x, 20.0f);
+    ASSERT_EQ(grid_objects_.size(), 1u);
+    EXPECT_EQ(rgb(*grid_objects_.begin()), (std::vector<float>{0.5f, 0.25f, 0.125f}));
 }
 
 TEST_F(StageFile, TheStageSelectPageChoosesTheFolder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <utility>
@@ -105,18 +106,31 @@ TEST(StagePut, SpringyOpenGroundIsOverwritten) {
     EXPECT_EQ(stage.get_cell(5, 5).bound, 0);
 }
 
-TEST(StagePut, CellsOutsideTheFieldAreSkipped) {
-    GridData row(4, 1);
+// A piece is placed only where all of it lies on the field, and its corner
+// may be given anywhere an int reaches without the placement overflowing.
+TEST(StagePut, APieceThatLeavesTheFieldIsPassedOver) {
+    GridData row(4, 1);  // 4 wide along its x, 1 deep
     for (int i = 0; i < 4; ++i) row.get_cell(i, 0).height = 2;
-
-    Stage stage;
-    EXPECT_TRUE(stage.put(998, 0, 0, 0, row));
-    EXPECT_EQ(built_cells(stage, 990, 0, 999, 2), (std::set<std::pair<int, int>>{{998, 0}, {999, 0}}));
-
-    Stage untouched;
-    EXPECT_TRUE(untouched.put(-10, 0, -10, 0, row));
-    EXPECT_TRUE(untouched.put(2000, 0, 5, 0, row));
-    EXPECT_TRUE(built_cells(untouched, 0, 0, 999, 20).empty());
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    struct Case {
+        int x, z, rotation;
+        bool fits;
+    };
+    const Case cases[] = {
+        {996, 999, 0, true},  {997, 0, 0, false},    {0, 1000, 0, false},   {-1, 5, 0, false},
+        {999, 4, 90, true},   {999, 3, 90, false},   {1000, 4, 90, false},  // x, z - 4 … z - 1
+        {4, 1, 180, true},    {3, 1, 180, false},    {4, 0, 180, false},    // x - 4 … x - 1, z - 1
+        {1, 996, 270, true},  {0, 996, 270, false},  {1, 997, 270, false},  // x - 1, z … z + 3
+        {most, 0, 0, false},  {0, most, 0, false},   {most, most, 90, false}, {least, 5, 180, false},
+        {5, least, 180, false}, {most, least, 270, false}, {least, least, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.z << " turned " << c.rotation);
+        Stage stage;
+        EXPECT_EQ(stage.fits_inside(c.x, c.z, c.rotation, row), c.fits);
+        EXPECT_EQ(stage.put(c.x, 0, c.z, c.rotation, row), c.fits);
+        EXPECT_EQ(built_cells(stage, 0, 0, 999, 999).size(), c.fits ? 4u : 0u);
+    }
 }
 
 TEST(StagePut, TheLiftIsAddedAndStoredInEightBits) {
@@ -133,6 +147,8 @@ TEST(StagePut, TheLiftIsAddedAndStoredInEightBits) {
         {-3, 2, 0, 7},   // sinks below the ground: the cell keeps its old bound
         {-3, 3, 0, 1},
         {-3, 9, 6, 1},
+        {std::numeric_limits<int>::max(), 1, 0, 1},  // the whole sum, kept in 8 bits
+        {std::numeric_limits<int>::min(), 3, 0, 7},
     };
     for (const Case& c : cases) {
         Stage stage;

@@ -4,7 +4,7 @@
 // Exit 0: all clean; 1: something found; 2: no file named.
 #include <iostream>
 
-#include "StageCheck.h"
+#include "stage_check/StageCheck.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "StageCheck.h"
+#include "stage_check/StageCheck.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -40,6 +40,8 @@ TEST_F(StageCheck, NamesWhatTheGameIgnoresByLine) {
         {"enemy 5 0 5\n", 1, "value 4 of \"enemy\""},
         {"lens wobble\n", 1, "unknown lens \"wobble\""},
         {"object building-50 10 0 10 0\nobject house-a 12 0 12 0\n", 2, "piece \"house-a\" overlaps a raised cell"},
+        {"object road 2147483647 0 0 0\n", 1, "piece \"road\" at (2147483647, 0, 0) leaves the field and is not placed"},
+        {"object road 995 0 10 0\n", 1, "piece \"road\" at (995, 0, 10) leaves the field"},
         {"object castle 10 0 10 0\n", 1, "\"media/object/castle\""},
         {"sky-box sky-box-9 png\n", 1, "no sky face file \"media/model/sky-box-9-"},
         {"bgm silence\n", 1, "no music file \"media/music/silence.ogg\""},
