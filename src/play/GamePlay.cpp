@@ -63,6 +63,8 @@ GamePlay::GamePlay(const GamePlayContext& context) : context_(context) {
     goal_ = new Goal;
     camera_ = new Camera;
     if (context_.config) camera_->default_fov_ = read_setting(*context_.config, settings::field_of_view);
+    // The stage starts with the player's field of view, not the camera's own.
+    camera_->fov_ = camera_->fov_target_ = camera_->default_fov_;
     camera_->aspect_ = static_cast<float>(context_.width) / static_cast<float>(context_.height);
     stage_ = new Stage;
     player_->set_stage(stage_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "input/Bindings.h"
 #include "input/KeyNames.h"
@@ -18,6 +19,13 @@ std::string on_off_text(bool on) {
     return std::string(label.english) + "  " + label.japanese;
 }
 
+// A setting any number of which the file may hold: its slider's ends are
+// only where the slider stops.
+BoundedSetting<float> unbounded(const Setting<float>& setting) {
+    return {setting.key, setting.fallback, -std::numeric_limits<float>::infinity(),
+            std::numeric_limits<float>::infinity()};
+}
+
 // A number setting moved in steps between two ends.
 class SliderRow : public OptionRow {
 public:
@@ -30,7 +38,7 @@ public:
         bool skips_zero;  // 0 would switch the setting off (a mouse factor): steps pass over it
     };
 
-    SliderRow(const Label& label, game::Config* config, Setting<float> setting, Range range, Format format,
+    SliderRow(const Label& label, game::Config* config, BoundedSetting<float> setting, Range range, Format format,
               Change change)
         : OptionRow(label, Kind::slider), config_(config), setting_(setting), range_(range), format_(format),
           change_(change) {}
@@ -93,7 +101,7 @@ private:
     }
 
     game::Config* config_;
-    Setting<float> setting_;
+    BoundedSetting<float> setting_;
     Range range_;
     Format format_;
     Change change_;
@@ -299,10 +307,12 @@ std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayC
     std::vector<OptionsPage> pages(5);
 
     pages[0].tab = text::mouse_tab;
-    add_row(pages[0], std::make_unique<SliderRow>(text::horizontal_sensitivity, config, settings::mouse_x_sensitivity,
-                                                  sensitivity, Format::one_decimal, change_input));
-    add_row(pages[0], std::make_unique<SliderRow>(text::vertical_sensitivity, config, settings::mouse_y_sensitivity,
-                                                  sensitivity, Format::one_decimal, change_input));
+    add_row(pages[0], std::make_unique<SliderRow>(text::horizontal_sensitivity, config,
+                                                  unbounded(settings::mouse_x_sensitivity), sensitivity,
+                                                  Format::one_decimal, change_input));
+    add_row(pages[0], std::make_unique<SliderRow>(text::vertical_sensitivity, config,
+                                                  unbounded(settings::mouse_y_sensitivity), sensitivity,
+                                                  Format::one_decimal, change_input));
     add_row(pages[0], std::make_unique<InvertVerticalRow>(text::invert_vertical, config));
 
     pages[1].tab = text::sound_tab;
@@ -319,17 +329,19 @@ std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayC
                                                        display.multi_sample_type_in_effect));
     add_row(pages[2],
             std::make_unique<ToggleRow>(text::show_frame_rate, config, settings::display_fps, change_frame_rate));
-    add_row(pages[2], std::make_unique<SliderRow>(text::draw_distance, config, settings::draw_distance,
+    add_row(pages[2], std::make_unique<SliderRow>(text::draw_distance, config, unbounded(settings::draw_distance),
                                                   SliderRow::Range{100.0f, 1500.0f, 50.0f, false}, Format::whole,
                                                   change_stored));
-    add_row(pages[2], std::make_unique<SliderRow>(text::detail_distance, config, settings::detail_distance,
+    add_row(pages[2], std::make_unique<SliderRow>(text::detail_distance, config, unbounded(settings::detail_distance),
                                                   SliderRow::Range{0.0f, 500.0f, 10.0f, false}, Format::whole,
                                                   change_stored));
 
     pages[3].tab = text::game_play_tab;
-    add_row(pages[3], std::make_unique<SliderRow>(text::field_of_view, config, settings::field_of_view,
-                                                  SliderRow::Range{30.0f, 120.0f, 5.0f, false}, Format::whole,
-                                                  change_stored));
+    // As far as the camera goes either way.
+    const BoundedSetting<float>& field_of_view = settings::field_of_view;
+    add_row(pages[3], std::make_unique<SliderRow>(text::field_of_view, config, field_of_view,
+                                                  SliderRow::Range{field_of_view.low, field_of_view.high, 5.0f, false},
+                                                  Format::whole, change_stored));
 
     OptionsPage& controls = pages[4];
     controls.tab = text::controls_tab;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,32 @@ TEST_F(GamePlayScene, SkyAboveGroundBelowAndABuildingOnTheLeft) {
     int right = picture.count(stage_media::block, 320, 0, 640, 480, 40);
     EXPECT_GT(left, 1000);
     EXPECT_EQ(right, 0);
+}
+
+// The stage starts with the field of view of the settings; one written by
+// hand beyond what the camera draws is the nearer end, and is written back.
+TEST_F(GamePlayScene, TheStageStartsWithTheSettingsFieldOfView) {
+    struct Case {
+        const char* setting;
+        const char* kept;
+    };
+    const Case cases[] = {{"60", "60"}, {"100", "100"}, {"400", "100"}, {"30", "30"}, {"0", "2"}};
+    std::map<std::string, int> block_pixels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        folder_.write("pinwheel.config", std::string("camera.fov ") + c.setting + "\n");
+        auto result = play("player 50 0 50\nobject block 40 0 80 0\n", "shot view.png\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        block_pixels[c.setting] = shot("view.png").count(stage_media::block, 0, 0, 640, 480, 40);
+        EXPECT_NE(folder_.read("pinwheel.config").find(std::string("camera.fov ") + c.kept + "\n"), std::string::npos)
+            << folder_.read("pinwheel.config");
+    }
+    // A wider view shows the block smaller, a narrower one larger; the
+    // narrowest looks past it.
+    EXPECT_LT(block_pixels["100"], block_pixels["60"]);
+    EXPECT_GT(block_pixels["30"], block_pixels["60"]);
+    EXPECT_EQ(block_pixels["400"], block_pixels["100"]);
+    EXPECT_EQ(block_pixels["0"], 0);
 }
 
 TEST_F(GamePlayScene, AnEffectWithoutTheCityTechniqueDrawsTheCityPieceByPiece) {

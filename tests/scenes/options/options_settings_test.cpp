@@ -65,8 +65,14 @@ TEST(OptionsSettings, SlidersStepWithinTheirEndsAndOverZero) {
         {mouse_page, "Vertical sensitivity", "input.mouse.y_sensitivity", "-0.1", +1, 0.1f, change_input},
         {mouse_page, "Horizontal sensitivity", "input.mouse.x_sensitivity", "5", +1, 5.0f, change_none},
         // A hand-written value beyond an end stays until a step leads back.
-        {game_play_page, "Field of view", "camera.fov", "150", +1, 150.0f, change_none},
-        {game_play_page, "Field of view", "camera.fov", "150", -1, 120.0f, change_stored},
+        {mouse_page, "Vertical sensitivity", "input.mouse.y_sensitivity", "7", +1, 7.0f, change_none},
+        {mouse_page, "Vertical sensitivity", "input.mouse.y_sensitivity", "7", -1, 5.0f, change_input},
+        // The field of view goes as far as the camera draws either way; a
+        // hand-written one beyond is the nearer end.
+        {game_play_page, "Field of view", "camera.fov", "100", +1, 100.0f, change_none},
+        {game_play_page, "Field of view", "camera.fov", "150", -1, 95.0f, change_stored},
+        {game_play_page, "Field of view", "camera.fov", "5", -1, 2.0f, change_stored},
+        {game_play_page, "Field of view", "camera.fov", "2", -1, 2.0f, change_none},
         {display_page, "Draw distance", "video.grid-object-visible-length", nullptr, +1, 550.0f, change_stored},
         {display_page, "Detail distance", "video.grid-object-lod-0-length", "103", -1, 100.0f, change_stored},
     };
