@@ -109,7 +109,7 @@ TEST_F(OptionsScreen, LeftAndRightChangeTheFocusedValueAndEscapeLeaves) {
     const OptionsOutcome outcome = press(&OptionsInput::left);
     EXPECT_EQ(outcome.changes, change_volume);
     EXPECT_EQ(outcome.sound, OptionsOutcome::Sound::ok);  // heard at the new volume
-    EXPECT_FLOAT_EQ(config_.get<float>("audio.volume", 1.0f), 0.95f);
+    EXPECT_NEAR(config_.get<float>("audio.volume", 1.0f), 0.9926f, 1e-4f);  // 95 % as loud
     EXPECT_TRUE(press(&OptionsInput::escape).leave);
 }
 
@@ -119,7 +119,7 @@ TEST_F(OptionsScreen, ThePointerPicksPagesAndSetsValues) {
     // The volume bar: a click sets the value there, a drag follows the pointer.
     const RECT bar = layout_.slider_bar(0, 0, 1);
     EXPECT_EQ(click_at(bar.left + (bar.right - bar.left) / 2, centre_y(bar)).changes, change_volume);
-    EXPECT_FLOAT_EQ(config_.get<float>("audio.volume", 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(config_.get<float>("audio.volume", 1.0f), 0.9f);  // half as loud: 10 dB down
     frame([&](OptionsInput& in) {
         in.click_held = true;
         in.pointer_moved = true;

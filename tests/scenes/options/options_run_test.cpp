@@ -99,11 +99,11 @@ TEST_F(OptionsRun, EscapeOrBackReturnsToTheScreenItCameFrom) {
 TEST_F(OptionsRun, TheVolumeIsWrittenAtOnce) {
     game_.write("pinwheel.config", "audio.volume loud\n");
     auto result = run(options_from_title + click_at(sound_tab_x, tab_y) + press("DOWN") + press("LEFT") +
-                      "expect file pinwheel.config audio.volume 0.949999988\n"
+                      "expect file pinwheel.config audio.volume 0.992599964\n"
                       "shot sound.png\n" +
                       press("ESCAPE") + "until scene title 5\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    EXPECT_NE(settings().find("audio.volume 0.949999988\n"), std::string::npos) << settings();
+    EXPECT_NE(settings().find("audio.volume 0.992599964\n"), std::string::npos) << settings();
 }
 
 TEST_F(OptionsRun, ForwardReboundToAnotherKeyWalksWithIt) {
