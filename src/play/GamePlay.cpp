@@ -229,6 +229,8 @@ void GamePlay::reach_goal() {
             const std::optional<int> best = read_best_time(*context_.save_data, get_progress_key());
             is_new_best_ = !best || get_run_time() < *best;
         }
+        // The clear is the player's from the touch: leaving during the jingle keeps it.
+        keep_result();
     }
     player_->gravity_ *= 0.1f;
     player_->velocity_ = vector3(0.0f, 0.5f, 0.0f);
@@ -260,6 +262,7 @@ void GamePlay::run_goal_sequence(std::string& next_scene) {
             next_scene = "stage_select";
             return;
         }
+        // A medal caught on the glide into the goal still counts.
         keep_result();
         next_scene = "stage_outro";
     }
