@@ -75,6 +75,12 @@ void App::set_full_screen(bool full_screen) {
     full_screen_ = full_screen;
 }
 
+void App::move_cursor(int client_x, int client_y) {
+    POINT point{client_x, client_y};
+    ClientToScreen(window_, &point);
+    SetCursorPos(point.x, point.y);
+}
+
 void App::set_clip_cursor(bool clip) {
     clip_cursor_ = clip;
     apply_clip_cursor();

@@ -33,6 +33,8 @@ public:
     void set_client(WindowClient* client) { client_ = client; }
     void set_size(int width, int height);
     void set_full_screen(bool full_screen);
+    // Puts the pointer over a point of the client area.
+    void move_cursor(int client_x, int client_y);
     void set_clip_cursor(bool clip);
     void update_clip_cursor();
     void set_active(bool active);

@@ -43,6 +43,10 @@ private:
     // Writes the settings file once the player has let go: not on every
     // frame of a drag or a held direction.
     void save_when_settled();
+    // After the window changed size: the pointer over the same part of the
+    // screen, which was drawn larger or smaller, so that a second click
+    // lands where the first did.
+    void keep_pointer_in_place(const OptionsLayout& before);
     void draw_rows(const OptionsLayout& layout);
     void draw_texts(const OptionsLayout& layout);
 
