@@ -88,6 +88,7 @@ public:
 private:
     GameMain();
     void switch_scene(const std::string& next_scene);
+    void draw_frame_rate();
     // Writes the settings or the save data; a failure is said, and the game goes on.
     void save_store(const game::Config& store, const std::string& path);
 };

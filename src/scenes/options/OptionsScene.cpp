@@ -159,6 +159,11 @@ void OptionsScene::close() {
     unsaved_ = false;
 }
 
+Scene::Corner OptionsScene::empty_corner() const {
+    const OptionsLayout layout(get_width(), get_height());
+    return Corner{RECT{0, 0, layout.back_button().left, layout.tab(0, 1).top}, true, false};
+}
+
 bool OptionsScene::render() {
     Direct3D9* direct_3d = get_direct_3d();
     IDirect3DDevice9* device = direct_3d->get_device();

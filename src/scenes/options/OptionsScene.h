@@ -27,6 +27,9 @@ public:
     bool reads_all_keys() const override { return true; }
     // Writes a change the settings file does not hold yet.
     void close() override;
+    // Every corner holds a part of the screen: above the tabs, between the
+    // heading and the back button.
+    Corner empty_corner() const override;
 
     // "title" or "stage_select": where the screen was reached from.
     std::string return_scene_;
