@@ -16,6 +16,7 @@
 #include "play/Umbrella.h"
 #include "replay/Replay.h"
 #include "replay/ReplayInput.h"
+#include "replay/ReplayNotices.h"
 #include "replay/RunTime.h"
 #include "settings/Config.h"
 #include "settings/SettingDefaults.h"
@@ -302,14 +303,9 @@ void GamePlay::follow_replay(std::string& next_scene) {
         on_track = frame_ < replay.goal_frame && playback_->is_on_track(frame_, player_->position_);
     }
     if (on_track) return;
-    replay_notice_ = "The replay of " + describe_stage() + " went off its run at " + format_run_time(get_run_time()) +
-                     ":\nthe stage or the game has changed since it was made.";
+    replay_notice_ = off_run_notice(context_.stage_name, format_run_time(get_run_time()));
     replay_stopped_ = true;
     next_scene = "stage_select";
-}
-
-std::string GamePlay::describe_stage() const {
-    return context_.stage_name.empty() ? "the random city" : "stage " + context_.stage_name;
 }
 
 void GamePlay::run_death_sequence() {

@@ -161,8 +161,11 @@ TEST_F(ReplayRun, AReplayThatCannotBeShownSaysWhyOnTheStageSelect) {
     EXPECT_EQ(notices[2], "scene stage_select notice The replay of stage 0-1 went off its run at 0:00.73: "
                           "the stage or the game has changed since it was made.");
     EXPECT_EQ(notices[3], "scene stage_select");
-    // The notice sits on a dark band across the foot of the screen.
+    // The notice sits on a dark band across the foot of the screen: its two
+    // English lines, and under them two Japanese ones, which make the band
+    // reach higher than the English alone would.
     EXPECT_TRUE(area_has_color(shot("notice.png"), 100, 400, 540, 470, 0xFFFFFF));
+    EXPECT_TRUE(area_has_color(shot("notice.png"), 100, 382, 540, 400, 0xFFFFFF));
     EXPECT_FALSE(area_has_color(shot("notice.png"), 100, 300, 540, 380, 0xFFFFFF));
     EXPECT_NE(result.output.find("save/damaged.replay cannot be shown: no \"goal\""), std::string::npos)
         << result.output;

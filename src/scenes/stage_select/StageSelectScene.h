@@ -45,7 +45,7 @@ public:
     int small_print_height_ = 14;
     // What the screen has to tell, such as why a replay cannot be shown or
     // stopped; put away by the next press.
-    std::string notice_;
+    Message notice_;
     CornerButton options_button_{text::options};
 
 private:
