@@ -9,6 +9,7 @@
 #include "game/Scene.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
+#include "graphics/DisplaySizes.h"
 #include "graphics/ScreenScale.h"
 #include "input/DirectInput.h"
 #include "input/Input.h"
@@ -46,9 +47,13 @@ GameMain::GameMain() {
     save_data_ = new game::Config;
     save_data_->load(save_file_path().c_str());
 
-    int height = read_setting(*config_, settings::height);
-    int width = read_setting(*config_, settings::width);
-    app_->set_size(width, height);
+    const int height = read_setting(*config_, settings::height);
+    const int width = read_setting(*config_, settings::width);
+    // A size written by hand may be more than the display can show.
+    const WindowSize size = within_display(WindowSize{width, height}, largest_window_size());
+    if (size.width != width) config_->set<int>(settings::width.key, size.width);
+    if (size.height != height) config_->set<int>(settings::height.key, size.height);
+    app_->set_size(size.width, size.height);
     app_->set_full_screen(read_setting(*config_, settings::full_screen) != 0);
 
     std::string adapter_format = read_setting(*config_, settings::adapter_format);
