@@ -15,6 +15,7 @@ bool App::create_window(HINSTANCE instance) {
 
     if (HANDLE existing = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, title_.c_str())) {
         CloseHandle(existing);
+        another_copy_running_ = true;
         return false;
     }
     mutex_ = CreateMutexA(nullptr, FALSE, title_.c_str());

@@ -246,7 +246,7 @@ TEST_F(GameRun, ABadScriptIsRefusedBeforeTheGameStarts) {
     EXPECT_FALSE(folder_.exists("pinwheel.config"));
 }
 
-TEST_F(GameRun, ASecondCopyExitsAtOnceWithoutAWindow) {
+TEST_F(GameRun, ASecondCopySaysTheGameIsRunningAndExitsWithoutAWindow) {
     test_support::RunResult second;
     {
         // The first copy: holds the single-instance lock of this folder, as a running game does.
@@ -257,6 +257,8 @@ TEST_F(GameRun, ASecondCopyExitsAtOnceWithoutAWindow) {
     EXPECT_EQ(second.exit_code, 0) << second.output;
     EXPECT_FALSE(folder_.exists("pinwheel.config"));
     EXPECT_FALSE(folder_.exists("never.png"));
+    // Said in a message box (on standard error under the harness), as failures are.
+    EXPECT_NE(second.output.find("pinwheel is already running."), std::string::npos) << second.output;
 
     // Once the first copy is gone the game starts again.
     auto third = run_autoplay(folder_, "frames 2\n");
