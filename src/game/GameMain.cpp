@@ -186,6 +186,8 @@ void GameMain::save_store(const game::Config& store, const std::string& path) {
 void GameMain::on_function_key(int n) {
     if (n != 5) return;
     set_full_screen(!app_->full_screen_);
+    // Like a change on the options screen, the choice is in the file at once.
+    save_settings();
 }
 
 void GameMain::set_full_screen(bool full_screen) {

@@ -86,6 +86,17 @@ TEST_F(GameRun, HandWrittenWindowSizesAreKeptWithinTheDisplay) {
     }
 }
 
+// F5 is a change of a setting like any on the options screen: in the file at once.
+TEST_F(GameRun, F5WritesTheFullScreenSettingAtOnce) {
+    auto result = run_autoplay(folder_,
+                               "frames 2\n"
+                               "key F5 down\nframes 1\nkey F5 up\nframes 2\n"
+                               "expect file pinwheel.config video.full_screen 1\n"
+                               "key F5 down\nframes 1\nkey F5 up\nframes 2\n"
+                               "expect file pinwheel.config video.full_screen 0\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+}
+
 // A program started in the folder, its output in "output.txt", and its own
 // runtime folder so that its single-instance lock is its own.
 pid_t start_in(const TempFolder& folder, const std::string& program, const std::string& argument = "") {
