@@ -29,7 +29,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_c
     try {
         pinwheel::settle_game_folders();
         App* app = App::get_instance();
-        if (!app->create_window(instance)) return 0;
+        if (!app->create_window(instance)) {
+            // Said as failures are, so that a second start from a menu is not met with nothing.
+            if (app->is_another_copy_running()) {
+                MessageBoxA(nullptr, "pinwheel is already running.", "pinwheel", MB_OK);
+            }
+            return 0;
+        }
         // Every device and the first scene are built while the window exists but is not yet shown.
         pinwheel::GameMain::set_scene_maker(pinwheel::create_scene);
         app->set_client(pinwheel::GameMain::get_instance());

@@ -9,6 +9,8 @@
 #include "game/Scene.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
+#include "graphics/DisplaySizes.h"
+#include "graphics/ScreenScale.h"
 #include "input/DirectInput.h"
 #include "input/Input.h"
 #include "platform/mmsystem.h"
@@ -45,9 +47,13 @@ GameMain::GameMain() {
     save_data_ = new game::Config;
     save_data_->load(save_file_path().c_str());
 
-    int height = read_setting(*config_, settings::height);
-    int width = read_setting(*config_, settings::width);
-    app_->set_size(width, height);
+    const int height = read_setting(*config_, settings::height);
+    const int width = read_setting(*config_, settings::width);
+    // A size written by hand may be more than the display can show.
+    const WindowSize size = within_display(WindowSize{width, height}, largest_window_size());
+    if (size.width != width) config_->set<int>(settings::width.key, size.width);
+    if (size.height != height) config_->set<int>(settings::height.key, size.height);
+    app_->set_size(size.width, size.height);
     app_->set_full_screen(read_setting(*config_, settings::full_screen) != 0);
 
     std::string adapter_format = read_setting(*config_, settings::adapter_format);
@@ -128,10 +134,7 @@ bool GameMain::update() {
 
     scene_->update();
     if (scene_->render()) {
-        if (display_fps_) {
-            std::string fps = "FPS : " + std::to_string(main_timer_.fps_);
-            direct_3d_->get_font()->draw_text(0, 0, fps.c_str(), 0xFF000000);
-        }
+        if (display_fps_) draw_frame_rate();
         HRESULT result = direct_3d_->get_device()->Present(nullptr, nullptr, nullptr, nullptr);
         if (result == D3DERR_DEVICELOST) {
             direct_3d_->reset(false);
@@ -143,6 +146,21 @@ bool GameMain::update() {
     std::string next_scene = scene_->next_scene_;
     if (!next_scene.empty()) switch_scene(next_scene);
     return true;
+}
+
+void GameMain::draw_frame_rate() {
+    // Small print in a corner the scene leaves empty, readable on any picture.
+    const float scale = screen_scale(get_width(), get_height());
+    Direct3D9Font* font = direct_3d_->get_font(scaled_pixels(14.0f, scale));
+    const std::string text = "FPS : " + std::to_string(main_timer_.fps_);
+    const Scene::Corner corner = scene_->empty_corner();
+    const int margin = scaled_pixels(4.0f, scale);
+    const int x = corner.right ? corner.box.right - margin - font->get_text_width(text.c_str())
+                               : corner.box.left + margin;
+    const int y = corner.bottom ? corner.box.bottom - margin - font->get_height() : corner.box.top + margin;
+    const int shadow = scaled_pixels(1.0f, scale);
+    font->draw_text(x + shadow, y + shadow, text.c_str(), 0xFF000000);
+    font->draw_text(x, y, text.c_str(), 0xFFFFFFFF);
 }
 
 void GameMain::switch_scene(const std::string& next_scene) {
@@ -168,6 +186,8 @@ void GameMain::save_store(const game::Config& store, const std::string& path) {
 void GameMain::on_function_key(int n) {
     if (n != 5) return;
     set_full_screen(!app_->full_screen_);
+    // Like a change on the options screen, the choice is in the file at once.
+    save_settings();
 }
 
 void GameMain::set_full_screen(bool full_screen) {

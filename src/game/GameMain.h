@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "base/Message.h"
 #include "game/FrameTimer.h"
 #include "window/App.h"
 
@@ -80,7 +81,7 @@ public:
     // against its stage by whoever asked for it.
     Replay* replay_ = nullptr;
     // A line the next stage select shows once, such as why a replay stopped.
-    std::string notice_;
+    Message notice_;
     // The name of the scene before the current one ("" at the start), so a
     // screen can return to where it was reached from.
     std::string previous_scene_name_;
@@ -88,6 +89,7 @@ public:
 private:
     GameMain();
     void switch_scene(const std::string& next_scene);
+    void draw_frame_rate();
     // Writes the settings or the save data; a failure is said, and the game goes on.
     void save_store(const game::Config& store, const std::string& path);
 };

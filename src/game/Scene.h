@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "platform/win32.h"
+
 class Direct3D9;
 class Input;
 
@@ -44,6 +46,16 @@ public:
     // Work at the end of the scene that may fail (so not in the destructor);
     // GameMain calls it at the switch, just before deleting the scene.
     virtual void close() {}
+
+    // A corner of the window where the scene draws nothing of its own, for
+    // the frame-rate counter: one corner of `box`, in client pixels.
+    struct Corner {
+        RECT box;
+        bool right;
+        bool bottom;
+    };
+    // The window's lower left corner, unless the scene has something there.
+    virtual Corner empty_corner() const;
 
     Direct3D9* get_direct_3d() const;
     GridDataManager* get_grid_data_manager() const;

@@ -16,6 +16,7 @@
 #include "play/Umbrella.h"
 #include "replay/Replay.h"
 #include "replay/ReplayInput.h"
+#include "replay/ReplayNotices.h"
 #include "replay/RunTime.h"
 #include "settings/Config.h"
 #include "settings/SettingDefaults.h"
@@ -63,6 +64,8 @@ GamePlay::GamePlay(const GamePlayContext& context) : context_(context) {
     goal_ = new Goal;
     camera_ = new Camera;
     if (context_.config) camera_->default_fov_ = read_setting(*context_.config, settings::field_of_view);
+    // The stage starts with the player's field of view, not the camera's own.
+    camera_->fov_ = camera_->fov_target_ = camera_->default_fov_;
     camera_->aspect_ = static_cast<float>(context_.width) / static_cast<float>(context_.height);
     stage_ = new Stage;
     player_->set_stage(stage_);
@@ -227,6 +230,8 @@ void GamePlay::reach_goal() {
             const std::optional<int> best = read_best_time(*context_.save_data, get_progress_key());
             is_new_best_ = !best || get_run_time() < *best;
         }
+        // The clear is the player's from the touch: leaving during the jingle keeps it.
+        keep_result();
     }
     player_->gravity_ *= 0.1f;
     player_->velocity_ = vector3(0.0f, 0.5f, 0.0f);
@@ -258,6 +263,7 @@ void GamePlay::run_goal_sequence(std::string& next_scene) {
             next_scene = "stage_select";
             return;
         }
+        // A medal caught on the glide into the goal still counts.
         keep_result();
         next_scene = "stage_outro";
     }
@@ -297,14 +303,9 @@ void GamePlay::follow_replay(std::string& next_scene) {
         on_track = frame_ < replay.goal_frame && playback_->is_on_track(frame_, player_->position_);
     }
     if (on_track) return;
-    replay_notice_ = "The replay of " + describe_stage() + " went off its run at " + format_run_time(get_run_time()) +
-                     ":\nthe stage or the game has changed since it was made.";
+    replay_notice_ = off_run_notice(context_.stage_name, format_run_time(get_run_time()));
     replay_stopped_ = true;
     next_scene = "stage_select";
-}
-
-std::string GamePlay::describe_stage() const {
-    return context_.stage_name.empty() ? "the random city" : "stage " + context_.stage_name;
 }
 
 void GamePlay::run_death_sequence() {

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "base/Message.h"
 #include "graphics/vector3.h"
 
 class Direct3D9Mesh;
@@ -91,7 +92,7 @@ public:
     bool is_new_best() const { return is_new_best_; }
     bool is_watching_replay() const { return playback_ != nullptr; }
     // Why a replay stopped before its end (it no longer follows its run), or "".
-    const std::string& get_replay_notice() const { return replay_notice_; }
+    const Message& get_replay_notice() const { return replay_notice_; }
 
     Player* player_ = nullptr;
     Goal* goal_ = nullptr;
@@ -140,12 +141,11 @@ private:
     void keep_run();
     // Ends a replay that no longer follows its run.
     void follow_replay(std::string& next_scene);
-    std::string describe_stage() const;
 
     bool is_new_best_ = false;
     bool run_kept_ = false;
     bool replay_stopped_ = false;
-    std::string replay_notice_;
+    Message replay_notice_;
 };
 
 }  // namespace pinwheel

@@ -5,6 +5,7 @@
 // into the store, so every reader of a key must pass the same one. (The key
 // bindings have their own table in Bindings.h.)
 
+#include <algorithm>
 #include <string>
 
 #include "settings/Config.h"
@@ -15,12 +16,23 @@ struct Setting {
     T fallback;
 };
 
+// A number that means something only between two ends: a value beyond them
+// is as unusable as a word, and is taken as the nearer end.
+template <typename T>
+struct BoundedSetting {
+    const char* key;
+    T fallback;
+    T low;
+    T high;
+};
+
 namespace settings {
 
 inline constexpr Setting<float> mouse_x_sensitivity{"input.mouse.x_sensitivity", 1.0f};
 inline constexpr Setting<float> mouse_y_sensitivity{"input.mouse.y_sensitivity", 1.0f};  // negative: inverted
 
-inline constexpr Setting<float> volume{"audio.volume", 1.0f};
+// Linear in decibels: 1 is full, 0.5 is 50 dB down, 0 silent.
+inline constexpr BoundedSetting<float> volume{"audio.volume", 1.0f, 0.0f, 1.0f};
 inline constexpr Setting<int> mute{"audio.mute", 0};
 
 inline constexpr Setting<int> width{"video.width", 640};
@@ -34,7 +46,8 @@ inline constexpr Setting<int> display_fps{"video.display_fps", 0};
 inline constexpr Setting<float> draw_distance{"video.grid-object-visible-length", 500.0f};
 inline constexpr Setting<float> detail_distance{"video.grid-object-lod-0-length", 100.0f};
 
-inline constexpr Setting<float> field_of_view{"camera.fov", 60.0f};
+// Degrees, within what the camera draws.
+inline constexpr BoundedSetting<float> field_of_view{"camera.fov", 60.0f, 2.0f, 100.0f};
 inline constexpr Setting<float> gravity{"player.gravity", 0.01f};
 
 }  // namespace settings
@@ -43,6 +56,16 @@ inline constexpr Setting<float> gravity{"player.gravity", 0.01f};
 template <typename T>
 T read_setting(game::Config& config, const Setting<T>& setting) {
     return config.get<T>(setting.key, setting.fallback);
+}
+
+// The same, brought within its ends; a value beyond them is replaced in the
+// store by the end, as a value that does not read is by the default.
+template <typename T>
+T read_setting(game::Config& config, const BoundedSetting<T>& setting) {
+    const T value = config.get<T>(setting.key, setting.fallback);
+    const T within = std::clamp(value, setting.low, setting.high);
+    if (within != value) config.set<T>(setting.key, within);
+    return within;
 }
 
 inline std::string read_setting(game::Config& config, const Setting<const char*>& setting) {

@@ -15,6 +15,7 @@ bool App::create_window(HINSTANCE instance) {
 
     if (HANDLE existing = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, title_.c_str())) {
         CloseHandle(existing);
+        another_copy_running_ = true;
         return false;
     }
     mutex_ = CreateMutexA(nullptr, FALSE, title_.c_str());
@@ -73,6 +74,12 @@ void App::set_full_screen(bool full_screen) {
         }
     }
     full_screen_ = full_screen;
+}
+
+void App::move_cursor(int client_x, int client_y) {
+    POINT point{client_x, client_y};
+    ClientToScreen(window_, &point);
+    SetCursorPos(point.x, point.y);
 }
 
 void App::set_clip_cursor(bool clip) {

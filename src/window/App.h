@@ -25,14 +25,18 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // False when another copy runs or the window cannot be made. The window
-    // stays hidden, so that the game can build its devices in it first.
+    // False when another copy runs (then is_another_copy_running() says so)
+    // or the window cannot be made. The window stays hidden, so that the game
+    // can build its devices in it first.
     bool create_window(HINSTANCE instance);
+    bool is_another_copy_running() const { return another_copy_running_; }
     void show_window(int show_command);
     // Who the window drives from now on (not owned).
     void set_client(WindowClient* client) { client_ = client; }
     void set_size(int width, int height);
     void set_full_screen(bool full_screen);
+    // Puts the pointer over a point of the client area.
+    void move_cursor(int client_x, int client_y);
     void set_clip_cursor(bool clip);
     void update_clip_cursor();
     void set_active(bool active);
@@ -65,6 +69,8 @@ public:
     WindowClient* client_ = nullptr;
 
 private:
+    bool another_copy_running_ = false;
+
     App() = default;
     void apply_clip_cursor();
 };

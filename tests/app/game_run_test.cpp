@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +53,48 @@ TEST_F(GameRun, FloatSettingsOfNanOrInfinityStartWithTheirDefaults) {
     for (const char* line : {"audio.volume 1\n", "input.mouse.x_sensitivity 1\n"}) {
         EXPECT_NE(config.find(line), std::string::npos) << line << " missing from:\n" << config;
     }
+}
+
+// A window size written by hand is kept within what the display offers (the
+// virtual display is 1280 × 1024) and no smaller than the screens can be
+// drawn at, and the file holds the size used.
+TEST_F(GameRun, HandWrittenWindowSizesAreKeptWithinTheDisplay) {
+    struct Case {
+        const char* width;
+        const char* height;
+        int used_width;
+        int used_height;
+    };
+    const Case cases[] = {
+        {"100000", "480", 1280, 480},
+        {"800", "5000", 800, 1024},
+        {"0", "-20", 320, 240},
+        {"1024", "768", 1024, 768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        folder_.write("pinwheel.config", std::string("video.width ") + c.width + "\nvideo.height " + c.height + "\n");
+        auto result = run_autoplay(folder_, "frames 3\nshot size.png\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        int width = 0, height = 0, channels = 0;
+        ASSERT_TRUE(stbi_info((folder_ / "size.png").c_str(), &width, &height, &channels));
+        EXPECT_EQ(width, c.used_width);
+        EXPECT_EQ(height, c.used_height);
+        const std::string config = folder_.read("pinwheel.config");
+        EXPECT_NE(config.find("video.width " + std::to_string(c.used_width) + "\n"), std::string::npos) << config;
+        EXPECT_NE(config.find("video.height " + std::to_string(c.used_height) + "\n"), std::string::npos) << config;
+    }
+}
+
+// F5 is a change of a setting like any on the options screen: in the file at once.
+TEST_F(GameRun, F5WritesTheFullScreenSettingAtOnce) {
+    auto result = run_autoplay(folder_,
+                               "frames 2\n"
+                               "key F5 down\nframes 1\nkey F5 up\nframes 2\n"
+                               "expect file pinwheel.config video.full_screen 1\n"
+                               "key F5 down\nframes 1\nkey F5 up\nframes 2\n"
+                               "expect file pinwheel.config video.full_screen 0\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
 }
 
 // A program started in the folder, its output in "output.txt", and its own
@@ -213,7 +257,7 @@ TEST_F(GameRun, ABadScriptIsRefusedBeforeTheGameStarts) {
     EXPECT_FALSE(folder_.exists("pinwheel.config"));
 }
 
-TEST_F(GameRun, ASecondCopyExitsAtOnceWithoutAWindow) {
+TEST_F(GameRun, ASecondCopySaysTheGameIsRunningAndExitsWithoutAWindow) {
     test_support::RunResult second;
     {
         // The first copy: holds the single-instance lock of this folder, as a running game does.
@@ -224,6 +268,8 @@ TEST_F(GameRun, ASecondCopyExitsAtOnceWithoutAWindow) {
     EXPECT_EQ(second.exit_code, 0) << second.output;
     EXPECT_FALSE(folder_.exists("pinwheel.config"));
     EXPECT_FALSE(folder_.exists("never.png"));
+    // Said in a message box (on standard error under the harness), as failures are.
+    EXPECT_NE(second.output.find("pinwheel is already running."), std::string::npos) << second.output;
 
     // Once the first copy is gone the game starts again.
     auto third = run_autoplay(folder_, "frames 2\n");

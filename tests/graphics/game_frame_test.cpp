@@ -57,9 +57,11 @@ TEST(GameFrameTest, FrameRateTextAndFullScreenSwitch) {
         Shot shot = load_shot(folder.path() / "screenshots" / (std::string(name) + ".png"));
         ASSERT_EQ(shot.width, 640) << name;
         ASSERT_EQ(shot.height, 480) << name;
-        // "FPS : …" in black in the top-left corner, nothing dark elsewhere at the top.
-        EXPECT_GT(dark_pixels(shot, 0, 0, 120, 32), 20) << name;
-        EXPECT_EQ(dark_pixels(shot, 320, 0, 640, 32), 0) << name;
+        // "FPS : …" with its dark shadow in the title's lower left corner
+        // (the title's flash is white), nothing dark anywhere else.
+        EXPECT_GT(dark_pixels(shot, 0, 450, 120, 480), 20) << name;
+        EXPECT_EQ(dark_pixels(shot, 0, 0, 640, 450), 0) << name;
+        EXPECT_EQ(dark_pixels(shot, 120, 450, 640, 480), 0) << name;
     }
     // The switch back restored the windowed setting that is written at exit.
     EXPECT_NE(folder.read("pinwheel.config").find("video.full_screen 0"), std::string::npos);

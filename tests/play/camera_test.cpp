@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "play/Camera.h"
+#include "settings/SettingDefaults.h"
 
 using pinwheel::Camera;
 
@@ -78,6 +79,26 @@ TEST(Camera, TheFieldOfViewIsClamped) {
     camera.fov_target_ = 0.5f;
     camera.update();
     EXPECT_EQ(camera.fov_, 2.0f);
+}
+
+// The field-of-view setting reaches as far as the camera draws either way:
+// a view at an end of the setting stays as it is, one beyond it does not.
+TEST(Camera, TheFieldOfViewSettingsEndsAreTheCamerasOwn) {
+    const BoundedSetting<float>& setting = settings::field_of_view;
+    struct Case {
+        float fov;
+        float drawn;
+    };
+    const Case cases[] = {{setting.low, setting.low},
+                          {setting.high, setting.high},
+                          {setting.low - 0.5f, setting.low},
+                          {setting.high + 0.5f, setting.high}};
+    for (const Case& c : cases) {
+        Camera camera;
+        camera.fov_ = camera.fov_target_ = c.fov;
+        camera.update();
+        EXPECT_FLOAT_EQ(camera.fov_, c.drawn) << c.fov;
+    }
 }
 
 TEST(Camera, APitchOf90LooksStraightDown) {

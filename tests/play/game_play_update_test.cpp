@@ -126,7 +126,7 @@ TEST_F(GamePlayUpdate, BrightnessSettlesAtZeroAboutFiftyFramesAfterTheStart) {
     EXPECT_EQ(play_->brightness_, 0.0f);
 }
 
-TEST_F(GamePlayUpdate, TheGoalSequenceRecordsTheBestResultAndAsksForTheOutro) {
+TEST_F(GamePlayUpdate, TheGoalRecordsTheBestResultAtTheTouchAndAsksForTheOutro) {
     struct Case {
         int page;
         bool medal;
@@ -157,6 +157,8 @@ TEST_F(GamePlayUpdate, TheGoalSequenceRecordsTheBestResultAndAsksForTheOutro) {
         EXPECT_EQ(fin.plays, 1);
         EXPECT_FALSE(fin.looping);
         EXPECT_FLOAT_EQ(player().gravity_, gravity * 0.1f);
+        // The clear is recorded at the touch, before the jingle ends.
+        EXPECT_EQ(save_data_.get<int>(c.key, -1), c.recorded);
 
         fin.time = 5.9f;
         step(next_scene);
@@ -172,7 +174,6 @@ TEST_F(GamePlayUpdate, TheGoalSequenceRecordsTheBestResultAndAsksForTheOutro) {
         fin.time = 8.9f;
         step(next_scene);
         EXPECT_EQ(next_scene, "");
-        EXPECT_EQ(save_data_.entries().count(c.key), c.previous ? 1u : 0u);
         EXPECT_EQ(player().direction_, 0.0f);
         EXPECT_EQ(camera().rotation_target_, vector3());
 

@@ -23,6 +23,18 @@ using front_end_test::pixel;
 // fifth of it, 5 pixels in from the upper right corner: centred on (281, 47).
 constexpr int button_x = 281, button_y = 47;
 
+// From the title into the first stage and straight ahead into its goal,
+// with the run's report in run.txt.
+const std::string clear_first_stage = std::string(leave_title) +
+                                      "cursor 205 122\n"
+                                      "click left\n"
+                                      "until scene game_play 5\n"
+                                      "frames 60\n"
+                                      "key W down\n"
+                                      "until goal 300\n"
+                                      "report run.txt\n"
+                                      "key W up\n";
+
 class ReplayRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,15 +54,7 @@ protected:
 };
 
 TEST_F(ReplayRun, ACardsPlayButtonOrTheOtherButtonWatchesItsKeptRun) {
-    auto result = run(std::string(leave_title) +
-                      "cursor 205 122\n"
-                      "click left\n"
-                      "until scene game_play 5\n"
-                      "frames 60\n"
-                      "key W down\n"
-                      "until goal 300\n"
-                      "report run.txt\n"
-                      "key W up\n"
+    auto result = run(clear_first_stage +
                       "until scene stage_select 1000\n"
                       "cursor 281 47\n"
                       "frames 2\n"
@@ -89,6 +93,29 @@ TEST_F(ReplayRun, ACardsPlayButtonOrTheOtherButtonWatchesItsKeptRun) {
     EXPECT_TRUE(area_has_color(shot("select.png"), 110, 27, 200, 50, 0x1D3557));
     // While watching: "REPLAY" and the clock in the upper left corner.
     EXPECT_TRUE(area_has_color(shot("replay.png"), 10, 10, 120, 90, 0x1D3557));
+}
+
+// The clear is the player's from the touch of the goal: Escape during the
+// jingle keeps the record, the best time and the run, which the card then offers.
+TEST_F(ReplayRun, AClearLeftDuringTheJingleKeepsItsRecordTimeAndRun) {
+    auto result = run(clear_first_stage +
+                      "frames 30\n"
+                      "key ESCAPE down\n"
+                      "frames 1\n"
+                      "key ESCAPE up\n"
+                      "until scene stage_select 5\n"
+                      "cursor 281 47\n"
+                      "click left\n"
+                      "until scene replay 5\n"
+                      "until goal 300\n"
+                      "report watch.txt\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::string run_line = read_lines(stages_.folder() / "run.txt").at(0);
+    const std::string time = run_line.substr(run_line.find(" time ") + 6);
+    const std::string save = stages_.folder().read("save/pinwheel.save");
+    EXPECT_NE(save.find("stage.0-1 1\n"), std::string::npos) << save;
+    EXPECT_NE(save.find("time.stage.0-1 " + time.substr(0, time.find(' ')) + "\n"), std::string::npos) << save;
+    EXPECT_EQ(report_goal(read_lines(stages_.folder() / "watch.txt").at(0)), report_goal(run_line));
 }
 
 TEST_F(ReplayRun, AReplayThatCannotBeShownSaysWhyOnTheStageSelect) {
@@ -134,8 +161,11 @@ TEST_F(ReplayRun, AReplayThatCannotBeShownSaysWhyOnTheStageSelect) {
     EXPECT_EQ(notices[2], "scene stage_select notice The replay of stage 0-1 went off its run at 0:00.73: "
                           "the stage or the game has changed since it was made.");
     EXPECT_EQ(notices[3], "scene stage_select");
-    // The notice sits on a dark band across the foot of the screen.
+    // The notice sits on a dark band across the foot of the screen: its two
+    // English lines, and under them two Japanese ones, which make the band
+    // reach higher than the English alone would.
     EXPECT_TRUE(area_has_color(shot("notice.png"), 100, 400, 540, 470, 0xFFFFFF));
+    EXPECT_TRUE(area_has_color(shot("notice.png"), 100, 382, 540, 400, 0xFFFFFF));
     EXPECT_FALSE(area_has_color(shot("notice.png"), 100, 300, 540, 380, 0xFFFFFF));
     EXPECT_NE(result.output.find("save/damaged.replay cannot be shown: no \"goal\""), std::string::npos)
         << result.output;

@@ -139,7 +139,7 @@ TEST(ReplayOpen, AReplayIsOnlyShownOnTheStageItWasMadeOn) {
         SCOPED_TRACE(c.what);
         c.prepare();
         Replay opened;
-        const std::string notice = pinwheel::open_replay(c.path, opened);
+        const std::string notice = pinwheel::open_replay(c.path, opened).english;
         if (*c.notice) {
             EXPECT_NE(notice.find(c.notice), std::string::npos) << notice;
         } else {
@@ -248,8 +248,8 @@ TEST_F(ReplayPlay, AReplayRunsTheSameRunToTheSameGoalAndSavesNothing) {
     const auto before_watching = save_data_.entries();
     pinwheel::seed_random(99);
 
-    EXPECT_EQ(watch(replay), "stage_select") << play_->get_replay_notice();
-    EXPECT_EQ(play_->get_replay_notice(), "");
+    EXPECT_EQ(watch(replay), "stage_select") << play_->get_replay_notice().english;
+    EXPECT_TRUE(play_->get_replay_notice().empty());
     ASSERT_TRUE(watched_goal_);
     EXPECT_EQ(watched_goal_->frame, recorded_goal_.frame);
     EXPECT_EQ(watched_goal_->position, recorded_goal_.position);
@@ -286,8 +286,8 @@ TEST_F(ReplayPlay, AReplayThatLeavesItsRunStopsWithANotice) {
         const auto before = save_data_.entries();
         watched_goal_.reset();
         EXPECT_EQ(watch(replay), "stage_select");
-        EXPECT_NE(play_->get_replay_notice().find("The replay of stage test went off its run at"), std::string::npos)
-            << play_->get_replay_notice();
+        const std::string notice = play_->get_replay_notice().english;
+        EXPECT_NE(notice.find("The replay of stage test went off its run at"), std::string::npos) << notice;
         if (c.stops_at > 0) {
             EXPECT_EQ(play_->frame_, c.stops_at);
         } else if (c.stops_at == 0) {

@@ -85,6 +85,7 @@ TEST_F(RunTime, OnlyABeatenTimeIsKeptWithItsReplayWhateverTheMedal) {
     const int run = walk_to_goal(60);
     TearDown();
     SetUp();
+    save_data_ = game::Config();  // the measuring clear kept its time at the touch
 
     struct Case {
         const char* what;

@@ -1,6 +1,6 @@
 // The game's two sound settings through a real run under the harness: the
 // mute flag is applied at start and written back at exit, the volume is
-// applied, and a volume the sound output refuses stops the game with a report.
+// applied, and one beyond what the sound output takes is brought within it.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ std::string setting_line(const TempFolder& folder, const std::string& key) {
 
 }  // namespace
 
-TEST(SoundSettings, MuteIsKeptAcrossARun) {
+TEST(SoundSettings, MuteAndVolumeAreKeptAcrossARun) {
     if (!test_support::has_display()) GTEST_SKIP() << "no display";
     struct Case {
         const char* config;
@@ -30,6 +30,11 @@ TEST(SoundSettings, MuteIsKeptAcrossARun) {
         {"", "audio.mute 0", "audio.volume 1"},
         {"audio.mute 1\naudio.volume 0.5\n", "audio.mute 1", "audio.volume 0.5"},
         {"audio.mute 0\naudio.volume 0\n", "audio.mute 0", "audio.volume 0"},
+        // A volume written by hand beyond 0 … 1 is the nearer end, as an
+        // unreadable one is the default: the game starts and the file holds it.
+        {"audio.volume 1.5\n", "audio.mute 0", "audio.volume 1"},
+        {"audio.volume -0.2\n", "audio.mute 0", "audio.volume 0"},
+        {"audio.volume 1e30\n", "audio.mute 0", "audio.volume 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config);
@@ -41,14 +46,4 @@ TEST(SoundSettings, MuteIsKeptAcrossARun) {
         EXPECT_EQ(setting_line(folder, "audio.mute"), c.mute_after);
         EXPECT_EQ(setting_line(folder, "audio.volume"), c.volume_after);
     }
-}
-
-TEST(SoundSettings, AVolumeAboveOneStopsTheGameWithAReport) {
-    if (!test_support::has_display()) GTEST_SKIP() << "no display";
-    TempFolder folder;
-    folder.prepare_game_folder();
-    folder.write("pinwheel.config", "audio.volume 3\n");
-    auto result = test_support::run_autoplay(folder, "frames 5\n");
-    EXPECT_EQ(result.exit_code, 2) << result.output;
-    EXPECT_NE(result.output.find("SoundManager:51"), std::string::npos) << result.output;
 }

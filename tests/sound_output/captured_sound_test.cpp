@@ -6,10 +6,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "WaveCapture.h"
 #include "graphics/vector3.h"
+#include "scenes/options/OptionsRows.h"
+#include "settings/Config.h"
 #include "sound/SoundManager.h"
 #include "support/OggWriter.h"
 #include "support/TestSupport.h"
@@ -116,6 +120,41 @@ TEST_F(CapturedSound, HalfVolumeIsFiftyDecibelsDown) {
     double half = capture::level_db(recording, changed + 100, changed + 350);
     EXPECT_GT(full, audible_db);
     EXPECT_NEAR(half - full, -50.0, 1.0);
+}
+
+// The options screen's volume slider moves in loudness: each halving of the
+// slider is heard as half as loud, 10 dB down, from its top to its foot,
+// while the settings file keeps its decibel volume.
+TEST_F(CapturedSound, EachHalvingOfTheVolumeSliderIsTenDecibelsDown) {
+    write_sound("media/sound/tone.ogg", 1, capture::rate, 440.0);
+    game::Config config;
+    auto pages = pinwheel::make_options_pages(&config, pinwheel::DisplayChoices{});
+    pinwheel::OptionRow* slider = nullptr;
+    for (auto& page : pages) {
+        for (auto& row : page.rows) {
+            if (std::string(row->label_.english) == "Volume") slider = row.get();
+        }
+    }
+    ASSERT_NE(slider, nullptr);
+    manager_->load_sound("tone")->play(true);
+
+    const float positions[] = {1.0f, 0.5f, 0.25f, 0.1f};
+    std::vector<double> starts;
+    for (float position : positions) {
+        slider->set_fraction(position);
+        manager_->set_volume(config.get<float>("audio.volume", 1.0f));  // as the screen applies it
+        starts.push_back(now_ms());
+        run_for(400);
+    }
+
+    capture::Recording recording = finish();
+    std::vector<double> levels;
+    for (double start : starts) levels.push_back(capture::level_db(recording, start + 100, start + 350));
+    EXPECT_GT(levels[0], audible_db);
+    EXPECT_NEAR(levels[1] - levels[0], -10.0, 1.0);
+    EXPECT_NEAR(levels[2] - levels[1], -10.0, 1.0);
+    // A tenth of the way up is still heard: a tenth as loud, 33 dB down.
+    EXPECT_NEAR(levels[3] - levels[0], -33.2, 1.0);
 }
 
 TEST_F(CapturedSound, ThePositionOfA3dSoundIsHeardFromTheListener) {

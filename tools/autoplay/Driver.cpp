@@ -136,7 +136,8 @@ void Driver::run_commands() {
                 // As if the stage select's play button had been pressed; a
                 // replay that cannot be shown opens the stage select with why.
                 pinwheel::Scene& scene = *game()->scene_;
-                const std::string notice = pinwheel::request_replay(game(), scene, in_starting_folder(command.text));
+                const pinwheel::Message notice =
+                    pinwheel::request_replay(game(), scene, in_starting_folder(command.text));
                 if (!notice.empty()) {
                     game()->notice_ = notice;
                     scene.next_scene_ = "stage_select";
@@ -185,7 +186,7 @@ bool Driver::write_report(const Command& command) {
                 std::to_string(play->get_run_time()) + " position " + pinwheel::position_text(p);
     }
     if (const auto* select = dynamic_cast<const pinwheel::StageSelectScene*>(game()->scene_)) {
-        std::string notice = select->notice_;
+        std::string notice = select->notice_.english;
         for (char& c : notice) {
             if (c == '\n') c = ' ';
         }

@@ -167,7 +167,14 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 BOOL SetCursorPos(int x, int y) {
-    if (platform::autoplay::enabled() || !SDL_WasInit(SDL_INIT_VIDEO)) return TRUE;
+    if (platform::autoplay::enabled()) {
+        // The scripted pointer moves as the real one would, until the script sets it again.
+        POINT point{x, y};
+        if (HWND window = platform::sdl::main_window()) ScreenToClient(window, &point);
+        platform::autoplay::set_cursor(point.x, point.y);
+        return TRUE;
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return TRUE;
     return SDL_WarpMouseGlobal(x, y) == 0 ? TRUE : FALSE;
 }
 

@@ -162,9 +162,9 @@ void GamePlayScene::close() {
 
 void GamePlayScene::update() {
     step(next_scene_);
-    const std::string& notice = get_replay_notice();
+    const Message& notice = get_replay_notice();
     if (!notice.empty() && game_main_->notice_.empty()) {
-        std::string line = notice;
+        std::string line = notice.english;
         std::replace(line.begin(), line.end(), '\n', ' ');
         std::fprintf(stderr, "pinwheel: %s\n", line.c_str());
         game_main_->notice_ = notice;

@@ -30,6 +30,9 @@ public:
     void update() override;
     bool render() override;
     bool is_clip_cursor() const override { return true; }
+    // The upper right corner: the replay's label is at the upper left, the
+    // medal and the items at the foot.
+    Corner empty_corner() const override { return Corner{RECT{0, 0, get_width(), get_height()}, true, false}; }
     // Puts the effect's colours back to white, white and zero; may throw, so
     // GameMain calls it at the switch, just before deleting the scene.
     void close() override;

@@ -33,20 +33,8 @@ std::vector<WindowSize> window_size_choices(const std::vector<WindowSize>& displ
 DisplayChoices read_display_choices(Direct3D9* direct_3d, WindowSize in_use) {
     IDirect3D9* d3d = direct_3d->get_direct_3d();
     const D3DFORMAT format = direct_3d->get_present_parameters().BackBufferFormat;
-    std::vector<WindowSize> modes;
-    const UINT count = d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, format);
-    for (UINT i = 0; i < count; ++i) {
-        D3DDISPLAYMODE mode{};
-        if (SUCCEEDED(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, format, i, &mode))) {
-            modes.push_back(WindowSize{static_cast<int>(mode.Width), static_cast<int>(mode.Height)});
-        }
-    }
-    D3DDISPLAYMODE desktop{};
-    if (FAILED(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktop))) desktop = D3DDISPLAYMODE{};
-
     DisplayChoices choices;
-    choices.window_sizes = window_size_choices(
-        modes, WindowSize{static_cast<int>(desktop.Width), static_cast<int>(desktop.Height)}, in_use);
+    choices.window_sizes = window_size_choices(display_modes(d3d, format), desktop_size(d3d), in_use);
     choices.multi_sample_types = direct_3d->get_multi_sample_types();
     choices.multi_sample_type_in_effect = static_cast<int>(direct_3d->get_present_parameters().MultiSampleType);
     return choices;

@@ -2,15 +2,11 @@
 
 #include <vector>
 
+#include "graphics/DisplaySizes.h"
+
 class Direct3D9;
 
 namespace pinwheel {
-
-struct WindowSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const WindowSize&, const WindowSize&) = default;
-};
 
 // What the options screen offers for the display.
 struct DisplayChoices {

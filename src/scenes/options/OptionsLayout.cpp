@@ -34,6 +34,8 @@ constexpr float arrow_width = 16.0f;
 constexpr float arrow_height = 24.0f;
 constexpr float number_width = 70.0f;
 constexpr float bar_height = 8.0f;
+constexpr float switch_width = 100.0f;
+constexpr float switch_inset = 4.0f;
 
 }  // namespace
 
@@ -114,6 +116,18 @@ RECT OptionsLayout::slider_bar(int column, int slot, int columns) const {
 RECT OptionsLayout::slider_number(int column, int slot, int columns) const {
     const Box area = design_value_area(column, slot, columns);
     return to_client({area.right - number_width, area.top, area.right, area.bottom});
+}
+
+RECT OptionsLayout::switch_box(int column, int slot, int columns) const {
+    const Box area = design_value_area(column, slot, columns);
+    return to_client({area.left, area.top + switch_inset, area.left + switch_width, area.bottom - switch_inset});
+}
+
+POINT OptionsLayout::same_place(const OptionsLayout& before, int x, int y) const {
+    const float design_x = (x - before.origin_x_) / before.scale_;
+    const float design_y = (y - before.origin_y_) / before.scale_;
+    return POINT{static_cast<LONG>(std::lround(origin_x_ + design_x * scale_)),
+                 static_cast<LONG>(std::lround(origin_y_ + design_y * scale_))};
 }
 
 RECT OptionsLayout::message() const { return to_client({row_left, 426.0f, row_right, 466.0f}); }

@@ -34,8 +34,15 @@ public:
     RECT next_arrow(int column, int slot, int columns) const;
     RECT slider_bar(int column, int slot, int columns) const;
     RECT slider_number(int column, int slot, int columns) const;
+    // The pill a switch shows its state in, at the left of the row's value.
+    RECT switch_box(int column, int slot, int columns) const;
     // Two lines at the panel's foot for prompts and notices.
     RECT message() const;
+
+    // The point of this layout that lies where (x, y) lay in `before`: where
+    // the pointer goes so that it stays over the same part when the window
+    // changes size.
+    POINT same_place(const OptionsLayout& before, int x, int y) const;
 
 private:
     struct Box {

@@ -100,7 +100,7 @@ bool OptionsModel::update_pointer(const OptionsInput& input, const OptionsLayout
     if (hovered_tab >= 0) {
         if (hovered_tab != page_) show_page(hovered_tab);
         outcome.sound = OptionsOutcome::Sound::ok;
-    } else if (hovered_row >= 0) {
+    } else if (hovered_row >= 0 && on_control(hovered_row, layout, input.pointer_x, input.pointer_y)) {
         say(click_row(hovered_row, input, layout), outcome);
         if (outcome.sound == OptionsOutcome::Sound::none) outcome.sound = OptionsOutcome::Sound::ok;
     } else {
@@ -214,20 +214,37 @@ void OptionsModel::move_focus_across(int direction) {
     if (best >= 0) focus_row_ = best;
 }
 
+bool OptionsModel::on_control(int index, const OptionsLayout& layout, int x, int y) const {
+    const OptionRow& candidate = *pages_[page_].rows[index];
+    const int column = candidate.column_;
+    const int slot = candidate.slot_;
+    const int columns = pages_[page_].columns();
+    switch (candidate.kind_) {
+    case OptionRow::Kind::slider: {
+        const RECT bar = layout.slider_bar(column, slot, columns);
+        // The knob overhangs the bar's ends: grab it there too, and across the row's height.
+        const RECT row_box = layout.row(column, slot, columns);
+        const LONG overhang = (bar.bottom - bar.top);
+        return CardLayout::contains(RECT{bar.left - overhang, row_box.top, bar.right + overhang, row_box.bottom}, x, y);
+    }
+    // A click beside a switch or a choice, on its label, changes nothing:
+    // the row may have moved under a pointer that meant another.
+    case OptionRow::Kind::toggle:
+        return CardLayout::contains(layout.switch_box(column, slot, columns), x, y);
+    case OptionRow::Kind::choice:
+        return CardLayout::contains(layout.value_area(column, slot, columns), x, y);
+    default:
+        return true;
+    }
+}
+
 unsigned OptionsModel::click_row(int index, const OptionsInput& input, const OptionsLayout& layout) {
     OptionRow& clicked = row(index);
     const int columns = page().columns();
     switch (clicked.kind_) {
-    case OptionRow::Kind::slider: {
-        RECT bar = layout.slider_bar(clicked.column_, clicked.slot_, columns);
-        // The knob overhangs the bar's ends: grab it there too, and across the row's height.
-        const RECT row_box = layout.row(clicked.column_, clicked.slot_, columns);
-        const LONG overhang = (bar.bottom - bar.top);
-        bar = RECT{bar.left - overhang, row_box.top, bar.right + overhang, row_box.bottom};
-        if (!CardLayout::contains(bar, input.pointer_x, input.pointer_y)) return change_none;
+    case OptionRow::Kind::slider:
         drag_row_ = index;
         return clicked.set_fraction(bar_fraction(index, layout, input.pointer_x));
-    }
     case OptionRow::Kind::choice:
         if (CardLayout::contains(layout.previous_arrow(clicked.column_, clicked.slot_, columns), input.pointer_x,
                                  input.pointer_y)) {

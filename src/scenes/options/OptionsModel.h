@@ -87,6 +87,9 @@ private:
     void move_focus_across(int direction);
     // The row under a point of the current page, or -1.
     int row_at(const OptionsLayout& layout, int x, int y) const;
+    // Whether a point of the row is on what changes it: a slider's bar, a
+    // switch, a choice's value and arrows (a key row takes the whole row).
+    bool on_control(int index, const OptionsLayout& layout, int x, int y) const;
     unsigned click_row(int index, const OptionsInput& input, const OptionsLayout& layout);
     unsigned activate_row(int index);
     unsigned step_row(int index, int direction);

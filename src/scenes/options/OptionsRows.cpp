@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "input/Bindings.h"
 #include "input/KeyNames.h"
 #include "scenes/options/BindingEditor.h"
 #include "settings/Config.h"
 #include "settings/SettingDefaults.h"
+#include "sound/Loudness.h"
 
 namespace pinwheel {
 namespace {
@@ -18,11 +20,30 @@ std::string on_off_text(bool on) {
     return std::string(label.english) + "  " + label.japanese;
 }
 
+// How a slider's position, which is stepped, dragged and shown, stands for
+// the setting's value: the same number, or the volume's loudness.
+struct SliderScale {
+    float (*value_of)(float position);
+    float (*position_of)(float value);
+};
+
+float same(float number) { return number; }
+constexpr SliderScale plain_scale{same, same};
+constexpr SliderScale loudness_scale{volume_of_loudness, loudness_of_volume};
+
+// A setting any number of which the file may hold: its slider's ends are
+// only where the slider stops.
+BoundedSetting<float> unbounded(const Setting<float>& setting) {
+    return {setting.key, setting.fallback, -std::numeric_limits<float>::infinity(),
+            std::numeric_limits<float>::infinity()};
+}
+
 // A number setting moved in steps between two ends.
 class SliderRow : public OptionRow {
 public:
     enum class Format { one_decimal, percent, whole };
 
+    // In positions.
     struct Range {
         float low;
         float high;
@@ -30,35 +51,37 @@ public:
         bool skips_zero;  // 0 would switch the setting off (a mouse factor): steps pass over it
     };
 
-    SliderRow(const Label& label, game::Config* config, Setting<float> setting, Range range, Format format,
-              Change change)
+    SliderRow(const Label& label, game::Config* config, BoundedSetting<float> setting, Range range, Format format,
+              Change change, const SliderScale& scale = plain_scale)
         : OptionRow(label, Kind::slider), config_(config), setting_(setting), range_(range), format_(format),
-          change_(change) {}
+          change_(change), scale_(scale) {}
 
     std::string value_text() const override {
         char text[32];
-        const float value = this->value();
+        const float position = this->position();
         switch (format_) {
-        case Format::one_decimal: std::snprintf(text, sizeof text, "%.1f", value); break;
+        case Format::one_decimal: std::snprintf(text, sizeof text, "%.1f", position); break;
         case Format::percent:
-            std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(value * 100.0f)));
+            std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(position * 100.0f)));
             break;
-        case Format::whole: std::snprintf(text, sizeof text, "%ld", std::lround(value)); break;
+        case Format::whole: std::snprintf(text, sizeof text, "%ld", std::lround(position)); break;
         }
         return text;
     }
 
     unsigned step(int direction) override {
-        const float value = this->value();
+        const float position = this->position();
         // A hand-written value beyond an end stays until a step leads back.
-        if ((direction > 0 && value >= range_.high) || (direction < 0 && value <= range_.low)) return change_none;
-        float next = within_range(next_mark(value, direction));
+        if ((direction > 0 && position >= range_.high) || (direction < 0 && position <= range_.low)) {
+            return change_none;
+        }
+        float next = within_range(next_mark(position, direction));
         if (range_.skips_zero && next == 0.0f) next = direction * range_.step;
         return store(next);
     }
 
     float fraction() const override {
-        return (std::clamp(value(), range_.low, range_.high) - range_.low) / (range_.high - range_.low);
+        return (std::clamp(position(), range_.low, range_.high) - range_.low) / (range_.high - range_.low);
     }
 
     unsigned set_fraction(float fraction) override {
@@ -70,33 +93,36 @@ public:
 
 private:
     float value() const { return read_setting(*config_, setting_); }
+    float position() const { return scale_.position_of(value()); }
 
-    // The next whole step from the value in the direction (a value between
-    // steps goes to the one beside it).
-    float next_mark(float value, int direction) const {
-        const double steps = static_cast<double>(value) / range_.step;
+    // The next whole step from the position in the direction (a position
+    // between steps goes to the one beside it).
+    float next_mark(float position, int direction) const {
+        const double steps = static_cast<double>(position) / range_.step;
         const double tolerance = 1e-4;
         const double mark = direction > 0 ? std::floor(steps + tolerance) + 1.0 : std::ceil(steps - tolerance) - 1.0;
         return static_cast<float>(mark * range_.step);
     }
 
-    float snapped(float value) const {
-        return static_cast<float>(std::round(static_cast<double>(value) / range_.step) * range_.step);
+    float snapped(float position) const {
+        return static_cast<float>(std::round(static_cast<double>(position) / range_.step) * range_.step);
     }
 
-    float within_range(float value) const { return std::clamp(value, range_.low, range_.high); }
+    float within_range(float position) const { return std::clamp(position, range_.low, range_.high); }
 
-    unsigned store(float next) {
+    unsigned store(float position) {
+        const float next = scale_.value_of(position);
         if (next == value()) return change_none;
         config_->set<float>(setting_.key, next);
         return change_;
     }
 
     game::Config* config_;
-    Setting<float> setting_;
+    BoundedSetting<float> setting_;
     Range range_;
     Format format_;
     Change change_;
+    SliderScale scale_;
 };
 
 // An int setting that is on (1) or off (0).
@@ -299,16 +325,19 @@ std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayC
     std::vector<OptionsPage> pages(5);
 
     pages[0].tab = text::mouse_tab;
-    add_row(pages[0], std::make_unique<SliderRow>(text::horizontal_sensitivity, config, settings::mouse_x_sensitivity,
-                                                  sensitivity, Format::one_decimal, change_input));
-    add_row(pages[0], std::make_unique<SliderRow>(text::vertical_sensitivity, config, settings::mouse_y_sensitivity,
-                                                  sensitivity, Format::one_decimal, change_input));
+    add_row(pages[0], std::make_unique<SliderRow>(text::horizontal_sensitivity, config,
+                                                  unbounded(settings::mouse_x_sensitivity), sensitivity,
+                                                  Format::one_decimal, change_input));
+    add_row(pages[0], std::make_unique<SliderRow>(text::vertical_sensitivity, config,
+                                                  unbounded(settings::mouse_y_sensitivity), sensitivity,
+                                                  Format::one_decimal, change_input));
     add_row(pages[0], std::make_unique<InvertVerticalRow>(text::invert_vertical, config));
 
     pages[1].tab = text::sound_tab;
+    // The percent shown is how loud, not the decibels the file holds.
     add_row(pages[1], std::make_unique<SliderRow>(text::volume, config, settings::volume,
                                                   SliderRow::Range{0.0f, 1.0f, 0.05f, false}, Format::percent,
-                                                  change_volume));
+                                                  change_volume, loudness_scale));
     add_row(pages[1], std::make_unique<ToggleRow>(text::mute, config, settings::mute, change_mute));
 
     pages[2].tab = text::display_tab;
@@ -319,17 +348,19 @@ std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayC
                                                        display.multi_sample_type_in_effect));
     add_row(pages[2],
             std::make_unique<ToggleRow>(text::show_frame_rate, config, settings::display_fps, change_frame_rate));
-    add_row(pages[2], std::make_unique<SliderRow>(text::draw_distance, config, settings::draw_distance,
+    add_row(pages[2], std::make_unique<SliderRow>(text::draw_distance, config, unbounded(settings::draw_distance),
                                                   SliderRow::Range{100.0f, 1500.0f, 50.0f, false}, Format::whole,
                                                   change_stored));
-    add_row(pages[2], std::make_unique<SliderRow>(text::detail_distance, config, settings::detail_distance,
+    add_row(pages[2], std::make_unique<SliderRow>(text::detail_distance, config, unbounded(settings::detail_distance),
                                                   SliderRow::Range{0.0f, 500.0f, 10.0f, false}, Format::whole,
                                                   change_stored));
 
     pages[3].tab = text::game_play_tab;
-    add_row(pages[3], std::make_unique<SliderRow>(text::field_of_view, config, settings::field_of_view,
-                                                  SliderRow::Range{30.0f, 120.0f, 5.0f, false}, Format::whole,
-                                                  change_stored));
+    // As far as the camera goes either way.
+    const BoundedSetting<float>& field_of_view = settings::field_of_view;
+    add_row(pages[3], std::make_unique<SliderRow>(text::field_of_view, config, field_of_view,
+                                                  SliderRow::Range{field_of_view.low, field_of_view.high, 5.0f, false},
+                                                  Format::whole, change_stored));
 
     OptionsPage& controls = pages[4];
     controls.tab = text::controls_tab;

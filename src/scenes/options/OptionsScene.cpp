@@ -60,12 +60,6 @@ LONG scaled(const OptionsLayout& layout, float design_pixels) {
     return static_cast<LONG>(std::lround(design_pixels * layout.scale()));
 }
 
-// The pill a switch shows its state in, at the left of the row's value.
-RECT switch_box(const OptionsLayout& layout, const RECT& area) {
-    const LONG inner = scaled(layout, 4.0f);
-    return RECT{area.left, area.top + inner, area.left + scaled(layout, 100.0f), area.bottom - inner};
-}
-
 }  // namespace
 
 OptionsScene::OptionsScene(GameMain* game_main)
@@ -130,14 +124,27 @@ void OptionsScene::apply(unsigned changes) {
         game_main_->set_full_screen(read_setting(*config, settings::full_screen) != 0);
     }
     if (changes & change_window_size) {
+        const OptionsLayout before(get_width(), get_height());
         const int height = read_setting(*config, settings::height);
         game_main_->set_window_size(read_setting(*config, settings::width), height);
+        keep_pointer_in_place(before);
     }
     if (changes & change_multi_sample) {
         game_main_->set_multi_sample_type(read_setting(*config, settings::multi_sample_type));
     }
     if (changes & change_frame_rate) game_main_->display_fps_ = read_setting(*config, settings::display_fps) != 0;
     unsaved_ = true;
+}
+
+void OptionsScene::keep_pointer_in_place(const OptionsLayout& before) {
+    App* app = game_main_->app_;
+    // A full-screen window keeps its size: the pointer has not left its place.
+    if (app->full_screen_) return;
+    const POINT place = OptionsLayout(get_width(), get_height()).same_place(before, last_pointer_x_, last_pointer_y_);
+    app->move_cursor(place.x, place.y);
+    // Where the screen moved it is no move of the player's.
+    last_pointer_x_ = place.x;
+    last_pointer_y_ = place.y;
 }
 
 void OptionsScene::save_when_settled() {
@@ -150,6 +157,11 @@ void OptionsScene::close() {
     if (!unsaved_) return;
     game_main_->save_settings();
     unsaved_ = false;
+}
+
+Scene::Corner OptionsScene::empty_corner() const {
+    const OptionsLayout layout(get_width(), get_height());
+    return Corner{RECT{0, 0, layout.back_button().left, layout.tab(0, 1).top}, true, false};
 }
 
 bool OptionsScene::render() {
@@ -221,8 +233,8 @@ void OptionsScene::draw_rows(const OptionsLayout& layout) {
             break;
         }
         case OptionRow::Kind::toggle:
-            draw_stretched(sprite, sprite_texture_, sheet::white_square, switch_box(layout, area),
-                           row.is_on() ? accent : well);
+            draw_stretched(sprite, sprite_texture_, sheet::white_square,
+                           layout.switch_box(row.column_, row.slot_, columns), row.is_on() ? accent : well);
             break;
         case OptionRow::Kind::choice:
             for (int side = 0; side < 2; ++side) {
@@ -287,7 +299,8 @@ void OptionsScene::draw_texts(const OptionsLayout& layout) {
             draw_right(row_font, layout.slider_number(row.column_, row.slot_, columns), value, colour::ink);
             break;
         case OptionRow::Kind::toggle:
-            draw_centred(row_font, switch_box(layout, area), value, row.is_on() ? colour::card : colour::ink);
+            draw_centred(row_font, layout.switch_box(row.column_, row.slot_, columns), value,
+                         row.is_on() ? colour::card : colour::ink);
             break;
         case OptionRow::Kind::choice:
             draw_centred(row_font, area, value, colour::ink);

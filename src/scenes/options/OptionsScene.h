@@ -27,6 +27,9 @@ public:
     bool reads_all_keys() const override { return true; }
     // Writes a change the settings file does not hold yet.
     void close() override;
+    // Every corner holds a part of the screen: above the tabs, between the
+    // heading and the back button.
+    Corner empty_corner() const override;
 
     // "title" or "stage_select": where the screen was reached from.
     std::string return_scene_;
@@ -43,6 +46,10 @@ private:
     // Writes the settings file once the player has let go: not on every
     // frame of a drag or a held direction.
     void save_when_settled();
+    // After the window changed size: the pointer over the same part of the
+    // screen, which was drawn larger or smaller, so that a second click
+    // lands where the first did.
+    void keep_pointer_in_place(const OptionsLayout& before);
     void draw_rows(const OptionsLayout& layout);
     void draw_texts(const OptionsLayout& layout);
 

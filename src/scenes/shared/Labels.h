@@ -6,18 +6,13 @@
 
 #include <string>
 
+#include "base/Message.h"
+
 namespace pinwheel {
 
 struct Label {
     const char* english;
     const char* japanese;
-};
-
-// A line for the bottom of the screen, in both languages.
-struct Message {
-    std::string english;
-    std::string japanese;
-    bool empty() const { return english.empty(); }
 };
 
 inline Message to_message(const Label& label) { return Message{label.english, label.japanese}; }

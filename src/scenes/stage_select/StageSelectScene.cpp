@@ -40,7 +40,7 @@ StageSelectScene::StageSelectScene(GameMain* game_main)
     small_print_height_ = std::max(14, model_.layout().card_size() / 10);
     // Why the last replay stopped, if it did.
     notice_ = game_main->notice_;
-    game_main->notice_.clear();
+    game_main->notice_ = Message{};
     load_previews();
 }
 
@@ -87,7 +87,7 @@ void StageSelectScene::update() {
     const bool action = Input::is_pressed(input->a_);
     const bool second = Input::is_pressed(input->b_);
     if (!action && !second) return;
-    notice_.clear();
+    notice_ = Message{};
 
     std::string chosen;
     if (!action) {
@@ -233,7 +233,9 @@ void StageSelectScene::draw_best_times(int mouse_x, int mouse_y, bool held) {
 
 void StageSelectScene::draw_notice(ID3DXSprite* sprite) {
     if (notice_.empty()) return;
-    const int lines = 1 + static_cast<int>(std::count(notice_.begin(), notice_.end(), '\n'));
+    // The English lines, and the Japanese under them.
+    const std::string text = notice_.english + "\n" + notice_.japanese;
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     Direct3D9Font* font = get_direct_3d()->get_font(small_print_height_);
     const int line_height = font->get_height();
     const float band_height = static_cast<float>(lines * line_height + line_height);
@@ -243,7 +245,7 @@ void StageSelectScene::draw_notice(ID3DXSprite* sprite) {
                stretch_and_move(get_width() / 128.0f, band_height / 128.0f, 0.0f, band_top), notice_band_color);
     check(sprite->Flush(), module, 269);
     const RECT area{0, static_cast<LONG>(band_top) + line_height / 2, get_width(), get_height()};
-    draw_rimmed_text(font, area, notice_.c_str(), DT_CENTER, 0xFFFFFFFF, 1);
+    draw_rimmed_text(font, area, text.c_str(), DT_CENTER, 0xFFFFFFFF, 1);
 }
 
 }  // namespace pinwheel

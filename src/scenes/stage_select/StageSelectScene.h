@@ -28,6 +28,9 @@ public:
     bool render() override;
     // The key O opens the options screen.
     bool reads_all_keys() const override { return true; }
+    // The upper left corner: the cards start right of the previous arrow,
+    // the notice sits at the foot and the options button at the upper right.
+    Corner empty_corner() const override { return Corner{RECT{0, 0, get_width(), get_height()}, false, false}; }
 
     // The page, its cards, the unlock rules and the hit tests.
     StageSelectModel model_;
@@ -42,7 +45,7 @@ public:
     int small_print_height_ = 14;
     // What the screen has to tell, such as why a replay cannot be shown or
     // stopped; put away by the next press.
-    std::string notice_;
+    Message notice_;
     CornerButton options_button_{text::options};
 
 private:

@@ -5,13 +5,16 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "StageMedia.h"
+#include "platform/win32.h"
 #include "support/TestSupport.h"
 
 using test_support::TempFolder;
@@ -87,6 +90,32 @@ TEST_F(GamePlayScene, SkyAboveGroundBelowAndABuildingOnTheLeft) {
     int right = picture.count(stage_media::block, 320, 0, 640, 480, 40);
     EXPECT_GT(left, 1000);
     EXPECT_EQ(right, 0);
+}
+
+// The stage starts with the field of view of the settings; one written by
+// hand beyond what the camera draws is the nearer end, and is written back.
+TEST_F(GamePlayScene, TheStageStartsWithTheSettingsFieldOfView) {
+    struct Case {
+        const char* setting;
+        const char* kept;
+    };
+    const Case cases[] = {{"60", "60"}, {"100", "100"}, {"400", "100"}, {"30", "30"}, {"0", "2"}};
+    std::map<std::string, int> block_pixels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        folder_.write("pinwheel.config", std::string("camera.fov ") + c.setting + "\n");
+        auto result = play("player 50 0 50\nobject block 40 0 80 0\n", "shot view.png\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        block_pixels[c.setting] = shot("view.png").count(stage_media::block, 0, 0, 640, 480, 40);
+        EXPECT_NE(folder_.read("pinwheel.config").find(std::string("camera.fov ") + c.kept + "\n"), std::string::npos)
+            << folder_.read("pinwheel.config");
+    }
+    // A wider view shows the block smaller, a narrower one larger; the
+    // narrowest looks past it.
+    EXPECT_LT(block_pixels["100"], block_pixels["60"]);
+    EXPECT_GT(block_pixels["30"], block_pixels["60"]);
+    EXPECT_EQ(block_pixels["400"], block_pixels["100"]);
+    EXPECT_EQ(block_pixels["0"], 0);
 }
 
 TEST_F(GamePlayScene, AnEffectWithoutTheCityTechniqueDrawsTheCityPieceByPiece) {
@@ -230,6 +259,79 @@ TEST_F(GamePlayScene, TheGoalRecordsTheStageAndAsksForItsOutro) {
     ASSERT_EQ(result.exit_code, 0) << result.output;
     EXPECT_NE(folder_.read("save/pinwheel.save").find("stage.fixture 2"), std::string::npos)
         << folder_.read("save/pinwheel.save");
+}
+
+namespace {
+
+// The box of the first line of words below `top` in a picture, found by the
+// pixels of the words' dark rim (right and bottom outside): the rows from the
+// first that holds rim pixels to the last before three that hold none.
+RECT first_line_box(const Picture& picture, int top) {
+    RECT box{picture.width, 0, 0, 0};
+    int empty_rows = 0;
+    for (int y = top; y < picture.height && empty_rows < 3; ++y) {
+        bool rim_in_row = false;
+        for (int x = 0; x < picture.width; ++x) {
+            if (!stage_media::near(picture.at(x, y), 0xFF1D3557, 6)) continue;
+            rim_in_row = true;
+            box.left = std::min<LONG>(box.left, x);
+            box.right = std::max<LONG>(box.right, x + 1);
+        }
+        if (rim_in_row) {
+            if (box.bottom == 0) box.top = y;
+            box.bottom = y + 1;
+            empty_rows = 0;
+        } else if (box.bottom != 0) {
+            ++empty_rows;
+        }
+    }
+    return box;
+}
+
+}  // namespace
+
+// The words over a stage are in English with the Japanese beside them, and
+// grow with the window as the front-end screens do: the time of a clear in
+// the middle, and "REPLAY" with the clock in the upper left corner.
+TEST_F(GamePlayScene, TheWordsOverAStageAreInBothLanguagesAndGrowWithTheWindow) {
+    struct Size {
+        int width;
+        int height;
+    };
+    struct Measured {
+        int time_width, time_height, replay_width, replay_height;
+    };
+    std::vector<Measured> measured;
+    for (const Size size : {Size{640, 480}, Size{1280, 720}}) {
+        SCOPED_TRACE(size.width);
+        folder_.write("pinwheel.config", "video.width " + std::to_string(size.width) + "\nvideo.height " +
+                                             std::to_string(size.height) + "\n");
+        std::filesystem::remove(folder_ / "save/stage.fixture.replay");
+        std::filesystem::remove(folder_ / "save/pinwheel.save");
+        const std::string goal_shot = "goal-" + std::to_string(size.width) + ".png";
+        const std::string replay_shot = "replay-" + std::to_string(size.width) + ".png";
+        auto result = play("player 50 0 50\ngoal 50 0 51\n",
+                           "until goal 5\nframes 30\nshot " + goal_shot +
+                               "\nreplay save/stage.fixture.replay\nuntil scene replay 5\nframes 30\nshot " +
+                               replay_shot + "\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        const Picture goal = shot(goal_shot);
+        const Picture replay = shot(replay_shot);
+        const LONG h = size.height;
+        // The time from 30 % of the height down; the label at the top.
+        const RECT time = first_line_box(goal, h * 3 / 10 - 4);
+        const RECT label = first_line_box(replay, 0);
+        measured.push_back({time.right - time.left, time.bottom - time.top, label.right - label.left,
+                            label.bottom - label.top});
+    }
+    // "TIME 0:00.00" alone is about 200 pixels wide at 640 × 480, "REPLAY" about 100.
+    EXPECT_GT(measured[0].time_width, 300);
+    EXPECT_GT(measured[0].replay_width, 200);
+    // At 1280 × 720 everything is half as large again.
+    EXPECT_NEAR(measured[1].time_width, measured[0].time_width * 1.5, measured[0].time_width * 0.08);
+    EXPECT_NEAR(measured[1].time_height, measured[0].time_height * 1.5, 4);
+    EXPECT_NEAR(measured[1].replay_width, measured[0].replay_width * 1.5, measured[0].replay_width * 0.08);
+    EXPECT_NEAR(measured[1].replay_height, measured[0].replay_height * 1.5, 4);
 }
 
 TEST_F(GamePlayScene, EscapeLeavesForTheStageSelectWithoutARecord) {

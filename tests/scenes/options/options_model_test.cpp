@@ -109,7 +109,7 @@ TEST_F(OptionsScreen, LeftAndRightChangeTheFocusedValueAndEscapeLeaves) {
     const OptionsOutcome outcome = press(&OptionsInput::left);
     EXPECT_EQ(outcome.changes, change_volume);
     EXPECT_EQ(outcome.sound, OptionsOutcome::Sound::ok);  // heard at the new volume
-    EXPECT_FLOAT_EQ(config_.get<float>("audio.volume", 1.0f), 0.95f);
+    EXPECT_NEAR(config_.get<float>("audio.volume", 1.0f), 0.9926f, 1e-4f);  // 95 % as loud
     EXPECT_TRUE(press(&OptionsInput::escape).leave);
 }
 
@@ -119,7 +119,7 @@ TEST_F(OptionsScreen, ThePointerPicksPagesAndSetsValues) {
     // The volume bar: a click sets the value there, a drag follows the pointer.
     const RECT bar = layout_.slider_bar(0, 0, 1);
     EXPECT_EQ(click_at(bar.left + (bar.right - bar.left) / 2, centre_y(bar)).changes, change_volume);
-    EXPECT_FLOAT_EQ(config_.get<float>("audio.volume", 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(config_.get<float>("audio.volume", 1.0f), 0.9f);  // half as loud: 10 dB down
     frame([&](OptionsInput& in) {
         in.click_held = true;
         in.pointer_moved = true;
@@ -140,7 +140,8 @@ TEST_F(OptionsScreen, ThePointerPicksPagesAndSetsValues) {
     EXPECT_EQ(click_at(centre_x(next), centre_y(next)).changes, change_window_size);
     EXPECT_EQ(config_.get<int>("video.width", 0), 800);
     frame();
-    click_at(centre_x(row_rect(size)), centre_y(row_rect(size)));
+    const RECT value = layout_.value_area(0, model_.page().rows[size]->slot_, 1);
+    click_at(centre_x(value), centre_y(value));
     EXPECT_EQ(config_.get<int>("video.width", 0), 1280);
 
     // A click on nothing clicks.
@@ -149,6 +150,39 @@ TEST_F(OptionsScreen, ThePointerPicksPagesAndSetsValues) {
     frame();
     const RECT back = layout_.back_button();
     EXPECT_TRUE(click_at(centre_x(back), centre_y(back)).leave);
+}
+
+// A switch or a choice changes on its own control, not on its label: a row
+// that moved under the pointer (the window changed size) is not changed by a
+// click meant for another.
+TEST_F(OptionsScreen, SwitchesAndChoicesChangeOnlyOnTheirControls) {
+    show(display_page);
+    struct Case {
+        const char* row;
+        bool on_control;
+        const char* key;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Full screen", false, "video.full_screen", "0", "0"},
+        {"Full screen", true, "video.full_screen", "0", "1"},
+        {"Window size", false, "video.width", "640", "640"},
+        {"Window size", true, "video.width", "640", "800"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + (c.on_control ? " on its control" : " on its label"));
+        config_.set<std::string>(c.key, c.before);
+        const OptionRow& row = *model_.page().rows[index_of(c.row)];
+        const RECT box = row_rect(index_of(c.row));
+        const RECT control = row.kind_ == OptionRow::Kind::toggle ? layout_.switch_box(0, row.slot_, 1)
+                                                                  : layout_.value_area(0, row.slot_, 1);
+        frame();
+        const OptionsOutcome outcome =
+            c.on_control ? click_at(centre_x(control), centre_y(control)) : click_at(box.left + 20, centre_y(box));
+        EXPECT_EQ(config_.get<std::string>(c.key, ""), c.after);
+        EXPECT_EQ(outcome.sound, c.on_control ? OptionsOutcome::Sound::ok : OptionsOutcome::Sound::click);
+    }
 }
 
 // The settings file is written once the player lets go: the model says when

@@ -24,6 +24,9 @@ constexpr int display_tab_x = 320;
 constexpr int controls_tab_x = 566;
 constexpr const char* corner_button = "590 26";
 constexpr const char* forward_row = "172 149";
+// The window size's ▶, the second row of the display tab.
+constexpr int window_size_next_x = 596;
+constexpr int window_size_next_y = 176;
 
 std::string press(const char* key, int times = 1) {
     std::string script;
@@ -99,11 +102,11 @@ TEST_F(OptionsRun, EscapeOrBackReturnsToTheScreenItCameFrom) {
 TEST_F(OptionsRun, TheVolumeIsWrittenAtOnce) {
     game_.write("pinwheel.config", "audio.volume loud\n");
     auto result = run(options_from_title + click_at(sound_tab_x, tab_y) + press("DOWN") + press("LEFT") +
-                      "expect file pinwheel.config audio.volume 0.949999988\n"
+                      "expect file pinwheel.config audio.volume 0.992599964\n"
                       "shot sound.png\n" +
                       press("ESCAPE") + "until scene title 5\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    EXPECT_NE(settings().find("audio.volume 0.949999988\n"), std::string::npos) << settings();
+    EXPECT_NE(settings().find("audio.volume 0.992599964\n"), std::string::npos) << settings();
 }
 
 TEST_F(OptionsRun, ForwardReboundToAnotherKeyWalksWithIt) {
@@ -133,6 +136,22 @@ TEST_F(OptionsRun, TheBackBufferFollowsTheWindowSizeThereAndBack) {
     ASSERT_EQ(result.exit_code, 0) << result.output;
     EXPECT_EQ(size_of(shot("wide.png")), std::make_pair(1280, 720));
     EXPECT_EQ(size_of(shot("small.png")), std::make_pair(640, 480));
+}
+
+// The screen is drawn larger in the larger window, and the pointer goes
+// with the arrow it clicked: a second click steps again rather than landing
+// on the full-screen switch above.
+TEST_F(OptionsRun, TheWindowSizeArrowStaysUnderThePointer) {
+    auto result = run(options_from_title + click_at(display_tab_x, tab_y) +
+                      click_at(window_size_next_x, window_size_next_y) +
+                      "expect file pinwheel.config video.width 800\n"
+                      "click left\n"
+                      "frames 1\n"
+                      "expect file pinwheel.config video.width 1024\n"
+                      "expect file pinwheel.config video.full_screen 0\n"
+                      "shot larger.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(size_of(shot("larger.png")), std::make_pair(1024, 768));
 }
 
 }  // namespace

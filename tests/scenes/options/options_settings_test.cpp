@@ -56,7 +56,8 @@ TEST(OptionsSettings, SlidersStepWithinTheirEndsAndOverZero) {
         unsigned change;
     };
     const Case cases[] = {
-        {sound_page, "Volume", "audio.volume", "1", -1, 0.95f, change_volume},
+        // The volume steps in loudness: 95 % as loud is 0.74 dB down.
+        {sound_page, "Volume", "audio.volume", "1", -1, 0.9926f, change_volume},
         {sound_page, "Volume", "audio.volume", "1", +1, 1.0f, change_none},
         {sound_page, "Volume", "audio.volume", "0.02", -1, 0.0f, change_volume},
         {sound_page, "Volume", "audio.volume", "0", -1, 0.0f, change_none},
@@ -65,8 +66,14 @@ TEST(OptionsSettings, SlidersStepWithinTheirEndsAndOverZero) {
         {mouse_page, "Vertical sensitivity", "input.mouse.y_sensitivity", "-0.1", +1, 0.1f, change_input},
         {mouse_page, "Horizontal sensitivity", "input.mouse.x_sensitivity", "5", +1, 5.0f, change_none},
         // A hand-written value beyond an end stays until a step leads back.
-        {game_play_page, "Field of view", "camera.fov", "150", +1, 150.0f, change_none},
-        {game_play_page, "Field of view", "camera.fov", "150", -1, 120.0f, change_stored},
+        {mouse_page, "Vertical sensitivity", "input.mouse.y_sensitivity", "7", +1, 7.0f, change_none},
+        {mouse_page, "Vertical sensitivity", "input.mouse.y_sensitivity", "7", -1, 5.0f, change_input},
+        // The field of view goes as far as the camera draws either way; a
+        // hand-written one beyond is the nearer end.
+        {game_play_page, "Field of view", "camera.fov", "100", +1, 100.0f, change_none},
+        {game_play_page, "Field of view", "camera.fov", "150", -1, 95.0f, change_stored},
+        {game_play_page, "Field of view", "camera.fov", "5", -1, 2.0f, change_stored},
+        {game_play_page, "Field of view", "camera.fov", "2", -1, 2.0f, change_none},
         {display_page, "Draw distance", "video.grid-object-visible-length", nullptr, +1, 550.0f, change_stored},
         {display_page, "Detail distance", "video.grid-object-lod-0-length", "103", -1, 100.0f, change_stored},
     };
@@ -75,7 +82,7 @@ TEST(OptionsSettings, SlidersStepWithinTheirEndsAndOverZero) {
         auto pages = make_options_pages(&config, display);
         const unsigned change = row_of(pages, c.page, c.row).step(c.direction);
         EXPECT_EQ(change, c.change) << c.row << " from " << (c.file_value ? c.file_value : "default");
-        EXPECT_FLOAT_EQ(config.get<float>(c.key, -99.0f), c.expected) << c.row;
+        EXPECT_NEAR(config.get<float>(c.key, -99.0f), c.expected, 1e-4f) << c.row;
     }
 }
 
@@ -83,8 +90,9 @@ TEST(OptionsSettings, ASliderTakesTheValueWhereTheBarIsClicked) {
     game::Config config;
     auto pages = make_options_pages(&config, display);
     OptionRow& volume = row_of(pages, sound_page, "Volume");
+    // A quarter as loud: two halvings of loudness, 20 dB down.
     EXPECT_EQ(volume.set_fraction(0.26f), change_volume);
-    EXPECT_EQ(stored(config, "audio.volume"), "0.25");
+    EXPECT_EQ(stored(config, "audio.volume"), "0.800000012");
     EXPECT_EQ(volume.value_text(), "25%");
     EXPECT_FLOAT_EQ(volume.fraction(), 0.25f);
     EXPECT_EQ(volume.set_fraction(-3.0f), change_volume);  // beyond the bar: its end
