@@ -6,6 +6,7 @@
 #include "game/GameMain.h"
 #include "game/Scene.h"
 #include "replay/Replay.h"
+#include "replay/ReplayCheck.h"
 
 namespace pinwheel {
 
@@ -19,19 +20,17 @@ std::string refuse(const std::string& path, const std::string& why, const std::s
 }  // namespace
 
 std::string open_replay(const std::string& path, Replay& replay) {
-    std::string error;
-    if (!load_replay_file(path, replay, error)) {
-        return refuse(path, error, "This replay cannot be shown:\n" + error + ".");
-    }
-    if (replay.is_random_city()) return std::string();
-    const std::string stage_file = replay.stage_file_path();
-    const std::string digest = stage_file_digest(stage_file);
+    const ReplayCheck check = read_checked_replay(path, replay);
     const std::string stage = "Stage " + replay.stage_name;
-    if (digest.empty()) {
-        return refuse(path, stage_file + " is missing", stage + " is no longer there:\nits replay cannot be shown.");
-    }
-    if (digest != replay.stage_digest) {
-        return refuse(path, stage_file + " has changed", stage + " has changed since this replay was made:\nit cannot be shown.");
+    switch (check.outcome) {
+    case ReplayCheck::Outcome::fit:
+        return std::string();
+    case ReplayCheck::Outcome::damaged:
+        return refuse(path, check.why, "This replay cannot be shown:\n" + check.why + ".");
+    case ReplayCheck::Outcome::stage_missing:
+        return refuse(path, check.why, stage + " is no longer there:\nits replay cannot be shown.");
+    case ReplayCheck::Outcome::stage_changed:
+        return refuse(path, check.why, stage + " has changed since this replay was made:\nit cannot be shown.");
     }
     return std::string();
 }
