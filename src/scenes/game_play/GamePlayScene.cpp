@@ -6,6 +6,7 @@
 #include "base/Exception.h"
 #include "city_drawing/GridObjectBatches.h"
 #include "game/GameMain.h"
+#include "ghost/GhostRace.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9MeshInstances.h"
@@ -116,6 +117,7 @@ GamePlayScene::GamePlayScene(GameMain* game_main, const Replay* replay)
     }
 
     restart_all();
+    start_ghost_race();
 
     if (game::Sound* music = sounds->get_sound("bgm")) music->play(true);
 
@@ -162,6 +164,7 @@ void GamePlayScene::close() {
 
 void GamePlayScene::update() {
     step(next_scene_);
+    if (ghost_race_) ghost_race_->after_update(*this);
     const std::string& notice = get_replay_notice();
     if (!notice.empty() && game_main_->notice_.empty()) {
         std::string line = notice;
