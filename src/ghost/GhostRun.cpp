@@ -35,21 +35,6 @@ private:
 
 }  // namespace
 
-// The rules with the devices left out: nothing is loaded, drawn or heard.
-class GhostRun::SilentPlay : public GamePlay {
-public:
-    using GamePlay::GamePlay;
-
-protected:
-    Direct3D9Mesh* load_model(const std::string&, const std::string&) override { return nullptr; }
-    void delete_sky_box() override {}
-    void create_sky_box(const std::string&, const std::string&) override {}
-    void load_music(const std::string&, const std::string&) override {}
-    game::Sound* get_sound(const char*) override { return nullptr; }
-    void stop_all_sounds() override {}
-    void set_listener(const vector3&, const vector3&, const vector3&, const vector3&) override {}
-};
-
 // What the ghost's play is played with, its own and never the game's.
 struct GhostRun::Stores {
     StandaloneGamePlay services;
@@ -60,7 +45,7 @@ GhostRun::GhostRun(const Replay& run) : stores_(std::make_unique<Stores>()) {
     AsideFromThePlay aside;
     GamePlayContext context = stores_->services.context(stores_->save_data, run.stage_name);
     context.replay = &run;
-    play_ = std::make_unique<SilentPlay>(context);
+    play_ = std::make_unique<SilentGamePlay>(context);
     if (run.is_random_city()) {
         play_->generate_random_stage();
     } else {

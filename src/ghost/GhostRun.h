@@ -7,6 +7,7 @@
 
 namespace pinwheel {
 
+class SilentGamePlay;
 struct Replay;
 
 // A kept run played again beside the play, one update for each of the
@@ -46,11 +47,10 @@ public:
     const std::string& notice() const;
 
 private:
-    class SilentPlay;
     struct Stores;
 
     std::unique_ptr<Stores> stores_;
-    std::unique_ptr<SilentPlay> play_;  // after the stores: it goes before the objects they hold
+    std::unique_ptr<SilentGamePlay> play_;  // after the stores: it goes before the objects they hold
     std::string notice_;
 };
 
