@@ -16,6 +16,7 @@
 #include "play/ActiveObject.h"
 #include "play/Goal.h"
 #include "play/Player.h"
+#include "replay/RunTime.h"
 #include "settings/Config.h"
 #include "settings/SettingDefaults.h"
 #include "sound/SoundManager.h"
@@ -117,6 +118,10 @@ GamePlayScene::GamePlayScene(GameMain* game_main, const Replay* replay)
     }
 
     restart_all();
+    // What a clear will be measured against, before the clear can change it.
+    if (!is_watching_replay() && !context_.stage_name.empty()) {
+        best_before_ = read_best_time(*context_.save_data, get_progress_key());
+    }
     start_ghost_race();
 
     if (game::Sound* music = sounds->get_sound("bgm")) music->play(true);

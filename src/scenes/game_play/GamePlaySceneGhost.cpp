@@ -10,7 +10,6 @@
 #include "graphics/Direct3D9Mesh.h"
 #include "play/Camera.h"
 #include "replay/ReplayInput.h"
-#include "replay/RunTime.h"
 #include "scenes/game_play/GamePlayScene.h"
 #include "scenes/shared/SpriteDrawing.h"
 #include "settings/Config.h"
@@ -37,9 +36,7 @@ constexpr float ghost_middle = 0.8f;
 }  // namespace
 
 void GamePlayScene::start_ghost_race() {
-    if (is_watching_replay()) return;
-    if (!context_.stage_name.empty()) best_before_ = read_best_time(*context_.save_data, get_progress_key());
-    if (read_setting(*context_.config, settings::ghost) == 0) return;
+    if (is_watching_replay() || read_setting(*context_.config, settings::ghost) == 0) return;
 
     GhostRequest request;
     request.stage_name = context_.stage_name;
