@@ -49,6 +49,7 @@ inline constexpr Setting<float> detail_distance{"video.grid-object-lod-0-length"
 // Degrees, within what the camera draws.
 inline constexpr BoundedSetting<float> field_of_view{"camera.fov", 60.0f, 2.0f, 100.0f};
 inline constexpr Setting<float> gravity{"player.gravity", 0.01f};
+inline constexpr Setting<int> ghost{"play.ghost", 1};  // 1 = the stage's best run races along as a ghost
 
 }  // namespace settings
 

@@ -122,6 +122,11 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         std::string how = read_word(words, line, "pieces or batches");
         if (how != "pieces" && how != "batches") bad_line(line, "expected pieces or batches, not \"" + how + "\"");
         command.down = how == "pieces";
+    } else if (verb == "ghost") {
+        command.kind = Command::Kind::ghost;
+        std::string how = read_word(words, line, "on or off");
+        if (how != "on" && how != "off") bad_line(line, "expected on or off, not \"" + how + "\"");
+        command.down = how == "on";
     } else if (verb == "replay" || verb == "report") {
         command.kind = verb == "replay" ? Command::Kind::replay : Command::Kind::report;
         command.text = read_word(words, line, "file name");

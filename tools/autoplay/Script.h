@@ -9,12 +9,12 @@ namespace autoplay {
 struct Command {
     enum class Kind {
         frames, measure, key, click, move, cursor, wheel, focus, shot, expect_scene, expect_file, until_scene,
-        until_goal, play, replay, seed, report, city_drawing, quit
+        until_goal, play, replay, seed, report, city_drawing, ghost, quit
     };
     Kind kind = Kind::frames;
     int line = 0;
     int virtual_key = 0;   // key, button (buttons as virtual keys 1, 2, 4), click
-    bool down = false;     // key, button; focus: gained; city-drawing: true for piece by piece
+    bool down = false;     // key, button; focus: gained; city-drawing: true for piece by piece; ghost: on
     int a = 0;             // frames, measure: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES; seed: N
     int b = 0;             // move: DY; cursor: Y
     std::string text;      // shot, replay, report: file; expect/until: scene name; expect file: the text to

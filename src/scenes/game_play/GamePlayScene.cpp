@@ -6,6 +6,7 @@
 #include "base/Exception.h"
 #include "city_drawing/GridObjectBatches.h"
 #include "game/GameMain.h"
+#include "ghost/GhostRace.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9MeshInstances.h"
@@ -15,6 +16,7 @@
 #include "play/ActiveObject.h"
 #include "play/Goal.h"
 #include "play/Player.h"
+#include "replay/RunTime.h"
 #include "settings/Config.h"
 #include "settings/SettingDefaults.h"
 #include "sound/SoundManager.h"
@@ -116,6 +118,11 @@ GamePlayScene::GamePlayScene(GameMain* game_main, const Replay* replay)
     }
 
     restart_all();
+    // What a clear will be measured against, before the clear can change it.
+    if (!is_watching_replay() && !context_.stage_name.empty()) {
+        best_before_ = read_best_time(*context_.save_data, get_progress_key());
+    }
+    start_ghost_race();
 
     if (game::Sound* music = sounds->get_sound("bgm")) music->play(true);
 
@@ -162,6 +169,7 @@ void GamePlayScene::close() {
 
 void GamePlayScene::update() {
     step(next_scene_);
+    if (ghost_race_) ghost_race_->after_update(*this);
     const Message& notice = get_replay_notice();
     if (!notice.empty() && game_main_->notice_.empty()) {
         std::string line = notice.english;

@@ -40,14 +40,12 @@ constexpr float switch_inset = 4.0f;
 }  // namespace
 
 OptionsLayout::OptionsLayout(int width, int height) : width_(width), height_(height) {
-    scale_ = std::min(static_cast<float>(width) / design_width, static_cast<float>(height) / design_height);
+    scale_ = screen_scale(width, height);
     origin_x_ = (width - design_width * scale_) / 2.0f;
     origin_y_ = (height - design_height * scale_) / 2.0f;
 }
 
-int OptionsLayout::font_height(int design_pixels) const {
-    return std::max(8, static_cast<int>(std::lround(design_pixels * scale_)));
-}
+int OptionsLayout::font_height(int design_pixels) const { return scaled_font_height(design_pixels, scale_); }
 
 RECT OptionsLayout::to_client(const Box& box) const {
     auto x = [&](float value) { return static_cast<LONG>(std::lround(origin_x_ + value * scale_)); };

@@ -361,6 +361,7 @@ std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayC
     add_row(pages[3], std::make_unique<SliderRow>(text::field_of_view, config, field_of_view,
                                                   SliderRow::Range{field_of_view.low, field_of_view.high, 5.0f, false},
                                                   Format::whole, change_stored));
+    add_row(pages[3], std::make_unique<ToggleRow>(text::ghost, config, settings::ghost, change_stored));
 
     OptionsPage& controls = pages[4];
     controls.tab = text::controls_tab;

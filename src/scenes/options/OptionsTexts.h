@@ -29,6 +29,7 @@ inline constexpr Label show_frame_rate{
 inline constexpr Label draw_distance{"Draw distance", "\x95\x60\x89\xE6\x8B\x97\x97\xA3"};  // 描画距離
 inline constexpr Label detail_distance{"Detail distance", "\x8F\xDA\x8D\xD7\x8B\x97\x97\xA3"};  // 詳細距離
 inline constexpr Label field_of_view{"Field of view", "\x8E\x8B\x96\xEC\x8A\x70"};  // 視野角
+inline constexpr Label ghost{"Ghost", "\x83\x53\x81\x5B\x83\x58\x83\x67"};  // ゴースト
 inline constexpr Label keyboard_and_mouse{
     "Keyboard and mouse", "\x83\x4C\x81\x5B\x83\x7B\x81\x5B\x83\x68\x81\x45\x83\x7D\x83\x45\x83\x58"};  // キーボード・マウス
 inline constexpr Label joystick{"Joystick", "\x83\x57\x83\x87\x83\x43\x83\x58\x83\x65\x83\x42\x83\x62\x83\x4E"};  // ジョイスティック

@@ -5,6 +5,7 @@
 
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Font.h"
+#include "graphics/ScreenScale.h"
 #include "input/Input.h"
 #include "scenes/shared/CardLayout.h"
 #include "scenes/shared/SpriteSheet.h"
@@ -12,14 +13,12 @@
 namespace pinwheel {
 namespace {
 
-float scale_for(int width, int height) { return std::min(width / 640.0f, height / 480.0f); }
-
 LONG scaled(float value, float scale) { return static_cast<LONG>(std::lround(value * scale)); }
 
 }  // namespace
 
 RECT CornerButton::rect(int width, int height) {
-    const float scale = scale_for(width, height);
+    const float scale = screen_scale(width, height);
     const LONG margin = scaled(6.0f, scale);
     return RECT{width - margin - scaled(88.0f, scale), margin, width - margin, margin + scaled(40.0f, scale)};
 }
@@ -36,7 +35,7 @@ bool CornerButton::options_chosen(const Input& input, int width, int height) {
 void CornerButton::draw(Direct3D9* direct_3d, IDirect3DTexture9* sheet, int width, int height, int pointer_x,
                         int pointer_y, bool held, float opacity) const {
     ID3DXSprite* sprite = direct_3d->get_sprite();
-    const float scale = scale_for(width, height);
+    const float scale = screen_scale(width, height);
     const bool hovered = is_hit(width, height, pointer_x, pointer_y);
     const LONG sink = hovered && held ? scaled(3.0f, scale) : 0;
     RECT box = rect(width, height);

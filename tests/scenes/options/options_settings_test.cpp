@@ -159,6 +159,12 @@ TEST(OptionsSettings, SwitchesAndChoices) {
     invert.activate();
     EXPECT_EQ(stored(config, "input.mouse.y_sensitivity"), "-1");
 
+    // The ghost of the best run is on until switched off.
+    OptionRow& ghost = row_of(pages, game_play_page, "Ghost");
+    EXPECT_TRUE(ghost.is_on());
+    EXPECT_EQ(ghost.activate(), change_stored);
+    EXPECT_EQ(stored(config, "play.ghost"), "0");
+
     // The arrows stop at the ends; a click goes round.
     OptionRow& size = row_of(pages, display_page, "Window size");
     EXPECT_EQ(size.step(+1), change_window_size);
