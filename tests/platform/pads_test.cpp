@@ -11,6 +11,8 @@
 #include "platform/gamepad.h"
 #include "platform/mmsystem.h"
 #include "platform/sdl/host.h"
+#include "support/FrontEndFolder.h"
+#include "support/TestSupport.h"
 #include "support/VirtualPads.h"
 
 namespace {
@@ -130,6 +132,37 @@ TEST_F(VirtualPads, TheHarnessRefusesWhatAPadDoesNotHave) {
     EXPECT_NE(platform::autoplay::set_pad_button(99, "a", true), "");
     pull(pad);
     EXPECT_NE(platform::autoplay::detach_pad(pad), "");
+}
+
+// SDL_GAMECONTROLLERCONFIG gives an unusual pad its mapping: the harness's
+// joystick, mapped with its button 3 as Start, opens the options screen from
+// the title as a pad's Start does (as a joystick, button 3 is the second
+// button, which does nothing there).
+TEST_F(VirtualPads, AMappingFromTheEnvironmentMakesAJoystickAPad) {
+    if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    plug(VirtualPadKind::joystick);
+    std::string guid;
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        if (std::string(SDL_JoystickNameForIndex(index)) != "pinwheel virtual joystick") continue;
+        char text[64];
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), text, sizeof text);
+        guid = text;
+    }
+    ASSERT_EQ(guid.size(), 32u);
+    // The GUID carries a checksum of the name, which a mapping leaves out.
+    guid.replace(4, 4, "0000");
+    front_end_test::FrontEndFolder game;
+    const std::string script =
+        "pad attach joystick\nframes 2\npad press 1\nframes 2\npad press 3\nframes 1\nuntil scene options 5\n";
+    for (bool mapped : {false, true}) {
+        if (mapped) {
+            const std::string mapping = guid + ",pinwheel virtual joystick,a:b0,b:b1,start:b2,leftx:a0,lefty:a1,";
+            setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1);
+        }
+        const test_support::RunResult result = test_support::run_autoplay(game.folder(), script);
+        unsetenv("SDL_GAMECONTROLLERCONFIG");
+        EXPECT_EQ(result.exit_code, mapped ? 0 : 1) << result.output;
+    }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ public:
     void update() override;
     bool render() override;
     bool is_clip_cursor() const override { return true; }
+    bool reads_wheel() const override { return true; }
     // Puts the effect's colours back to white, white and zero; may throw, so
     // GameMain calls it at the switch, just before deleting the scene.
     void close() override;
@@ -69,6 +70,7 @@ protected:
     void stop_all_sounds() override;
     void set_listener(const vector3& position, const vector3& velocity, const vector3& front,
                       const vector3& up) override;
+    void shake_pad(PadShake shake) override;
 
 private:
     friend class LensTarget;

@@ -24,6 +24,15 @@ Message press_joystick_button_message(const Label& row) {
                        "\x82\xA2\x81\x69\x45\x73\x63\x82\xC5\x8E\xE6\x82\xE8\x8F\xC1\x82\xB5\x81\x6A"};
 }
 
+Message press_pad_button_message(const Label& row) {
+    // 「row」のボタンをパッドで押してください（EscかBackで取り消し）
+    return Message{std::string("Press a button on the pad for ") + row.english + ".  Esc or Back cancels.",
+                   quoted(row.japanese) +
+                       "\x82\xCC\x83\x7B\x83\x5E\x83\x93\x82\xF0\x83\x70\x83\x62\x83\x68\x82\xC5\x89\x9F"
+                       "\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x69\x45\x73\x63\x82\xA9\x42"
+                       "\x61\x63\x6B\x82\xC5\x8E\xE6\x82\xE8\x8F\xC1\x82\xB5\x81\x6A"};
+}
+
 Message swapped_message(const Label& other) {
     // 「other」と入れ替えました
     return Message{std::string("Swapped with ") + other.english + ".",

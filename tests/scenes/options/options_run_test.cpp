@@ -135,4 +135,30 @@ TEST_F(OptionsRun, TheBackBufferFollowsTheWindowSizeThereAndBack) {
     EXPECT_EQ(size_of(shot("small.png")), std::make_pair(640, 480));
 }
 
+// The pad alone: Start opens the screen, L turns to the controls, the d-pad
+// walks to the pad's action button, A waits, Y is the new binding. The
+// bindings read as printed on the pad in use, at 640 × 480 and 1280 × 720.
+TEST_F(OptionsRun, APadButtonReboundWithThePad) {
+    struct Case {
+        const char* kind;
+        const char* size;
+    };
+    const Case cases[] = {{"standard", "video.width 640\nvideo.height 480\n"},
+                          {"playstation", "video.width 1280\nvideo.height 720\n"}};
+    const std::string tap = "frames 1\n";
+    auto pad = [](const std::string& button) { return "pad press " + button + "\nframes 1\n"; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        game_.write("pinwheel.config", c.size);
+        auto result = run(std::string("pad attach ") + c.kind + "\nframes 2\n" + pad("a") + pad("start") +
+                          "until scene options 5\n" + tap + pad("leftshoulder") + pad("dpdown") + pad("dpright") +
+                          pad("dpdown") + pad("dpdown") + pad("dpdown") + pad("dpdown") + "shot before.png\n" +
+                          pad("a") + pad("y") +
+                          "expect file pinwheel.config input.pad.a y\n"
+                          "expect file pinwheel.config input.pad.y a\n"
+                          "shot " + c.kind + "_bindings.png\n" + pad("b") + "until scene title 5\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+    }
+}
+
 }  // namespace
