@@ -69,7 +69,15 @@ OptionsOutcome OptionsModel::update(const OptionsInput& input, const OptionsLayo
     // A click may have started the wait for a key: the keys are for that now.
     if (capture_row_ >= 0) return outcome;
     if (update_keys(input, directions, outcome)) return leave();
+    forget_confirmation();
     return outcome;
+}
+
+void OptionsModel::forget_confirmation() {
+    if (confirm_row_ < 0) return;
+    if (page_ == confirm_page_ && focus_ == Focus::row && focus_row_ == confirm_row_) return;
+    confirm_row_ = -1;
+    message_ = Message{};
 }
 
 bool OptionsModel::adjusting() const {
@@ -279,6 +287,14 @@ unsigned OptionsModel::activate_row(int index) {
         start_capture(index);
         return change_none;
     }
+    // A row that asks first does its work on the second press.
+    if (!activated.confirm_.empty() && !(confirm_row_ == index && confirm_page_ == page_)) {
+        confirm_row_ = index;
+        confirm_page_ = page_;
+        message_ = activated.confirm_;
+        return change_none;
+    }
+    confirm_row_ = -1;
     const unsigned changes = activated.activate();
     if (!activated.done_.empty()) message_ = activated.done_;
     return changes;
@@ -307,6 +323,7 @@ unsigned OptionsModel::update_capture(const OptionsInput& input) {
     const OptionRow& waiting = row(capture_row_);
     BindingEditor::Result result;
     std::string name;
+    std::string old_name;
     if (waiting.kind_ == OptionRow::Kind::pad_button) {
         if (input.click) {
             capture_row_ = -1;
@@ -327,6 +344,7 @@ unsigned OptionsModel::update_capture(const OptionsInput& input) {
             message_ = Message{};
             return change_none;
         }
+        old_name = key_name(editor_.key_code(waiting.binding_));
         result = editor_.bind_key(waiting.binding_, key);
     } else {
         if (input.click) {
@@ -350,7 +368,7 @@ unsigned OptionsModel::update_capture(const OptionsInput& input) {
         message_ = cannot_use_message(name, waiting.label_);
         return change_none;
     case BindingEditor::Result::taken:
-        message_ = already_used_message(name, binding_label(waiting.kind_, result.other));
+        message_ = refused_swap_message(name, binding_label(waiting.kind_, result.other), old_name);
         return change_none;
     case BindingEditor::Result::unchanged:
         return change_none;

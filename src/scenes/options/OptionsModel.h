@@ -59,6 +59,8 @@ public:
     int focus_row() const { return focus_row_; }
     // The row waiting for a key or button, or -1.
     int capture_row() const { return capture_row_; }
+    // The action row that asked to be pressed again, or -1.
+    int confirm_row() const { return confirm_row_; }
     const Message& message() const { return message_; }
     // Whether a value may still be on its way: a slider dragged or a direction held.
     bool adjusting() const;
@@ -101,6 +103,8 @@ private:
     float bar_fraction(int index, const OptionsLayout& layout, int x) const;
     static const Label& binding_label(OptionRow::Kind kind, int binding);
     void say(unsigned changes, OptionsOutcome& outcome);
+    // A row that asked for a second press forgets it once the focus leaves it.
+    void forget_confirmation();
 
     BindingEditor editor_;
     // Read by the pad rows; before the pages, which point at it.
@@ -112,6 +116,8 @@ private:
     Focus focus_ = Focus::tabs;
     int focus_row_ = 0;
     int capture_row_ = -1;
+    int confirm_row_ = -1;
+    int confirm_page_ = -1;
     int drag_row_ = -1;
     Message message_;
     Repeat up_;

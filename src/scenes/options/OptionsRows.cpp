@@ -271,6 +271,7 @@ class RestoreControlsRow : public OptionRow {
 public:
     RestoreControlsRow(const Label& label, game::Config* config) : OptionRow(label, Kind::action), editor_(config) {
         done_ = to_message(text::controls_restored);
+        confirm_ = to_message(text::confirm_restore);
     }
     std::string value_text() const override { return ""; }
     unsigned activate() override {

@@ -55,6 +55,7 @@ public:
     int slot_ = 0;
     int binding_ = -1;  // key, joystick and pad rows: the binding's index
     Message done_;      // action rows: what to say when done
+    Message confirm_;   // action rows that ask first: what to ask (empty: none asked)
 };
 
 // A title over the rows below it within a column, at a row's place.

@@ -244,10 +244,13 @@ void OptionsScene::draw_rows(const OptionsLayout& layout) {
             draw_stretched(sprite, sprite_texture_, sheet::white_square, inset(area, 0, scaled(layout, 3.0f)), ground);
             break;
         }
-        case OptionRow::Kind::action:
-            draw_card(sprite, sprite_texture_, inset(box, scaled(layout, 16.0f), scaled(layout, 2.0f)), accent,
+        case OptionRow::Kind::action: {
+            // Orange while it waits to be pressed again.
+            const D3DCOLOR ground = model_.confirm_row() == i ? colour::hover : accent;
+            draw_card(sprite, sprite_texture_, inset(box, scaled(layout, 16.0f), scaled(layout, 2.0f)), ground,
                       2.0f * layout.scale());
             break;
+        }
         }
     }
 }
@@ -276,7 +279,8 @@ void OptionsScene::draw_texts(const OptionsLayout& layout) {
     const OptionsPage& page = model_.page();
     const int columns = page.columns();
     Direct3D9Font* row_font = font(direct_3d, layout, columns > 1 ? 14 : 17);
-    Direct3D9Font* title_font = font(direct_3d, layout, 15);
+    // Small enough that two titles side by side keep apart at 640 × 480.
+    Direct3D9Font* title_font = font(direct_3d, layout, 13);
     for (int column = 0; column < static_cast<int>(page.column_titles.size()); ++column) {
         const RECT title_box = layout.column_title(column, columns);
         draw_label(title_font, title_box.left + scaled(layout, 8.0f), middle_y(title_box, title_font),

@@ -46,11 +46,13 @@ Message cannot_use_message(const std::string& key_name, const Label& row) {
                        "\x82\xC9\x8E\x67\x82\xA6\x82\xDC\x82\xB9\x82\xF1"};
 }
 
-Message already_used_message(const std::string& key_name, const Label& other) {
-    // このキーは「other」に使われています
-    return Message{key_name + " is already used for " + other.english + ".",
+Message refused_swap_message(const std::string& key_name, const Label& other, const std::string& old_key_name) {
+    // このキーは「other」のキーです。「other」には old を渡せません
+    return Message{key_name + " is " + other.english + "'s key, and " + other.english + " cannot take " +
+                       old_key_name + " in exchange.",
                    "\x82\xB1\x82\xCC\x83\x4C\x81\x5B\x82\xCD" + quoted(other.japanese) +
-                       "\x82\xC9\x8E\x67\x82\xED\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7"};
+                       "\x82\xCC\x83\x4C\x81\x5B\x82\xC5\x82\xB7\x81\x42" + quoted(other.japanese) +
+                       "\x82\xC9\x82\xCD" + old_key_name + "\x82\xF0\x93\x6E\x82\xB9\x82\xDC\x82\xB9\x82\xF1"};
 }
 
 }  // namespace pinwheel

@@ -41,7 +41,7 @@ inline constexpr Label walk_back{"Walk back", "\x8C\xE3\x82\xEB\x82\xD6"};  // �
 inline constexpr Label side_step_left{"Side-step left", "\x8D\xB6\x82\xD6"};  // 左へ
 inline constexpr Label side_step_right{"Side-step right", "\x89\x45\x82\xD6"};  // 右へ
 inline constexpr Label jump_or_use{"Jump / use", "\x83\x57\x83\x83\x83\x93\x83\x76\x81\x45\x8E\x67\x82\xA4"};  // ジャンプ・使う
-inline constexpr Label walk{"Walk", "\x95\xE0\x82\xAD"};  // 歩く
+inline constexpr Label walk{"Walk (hold)", "\x89\x9F\x82\xB5\x82\xC4\x95\xE0\x82\xAD"};  // 押して歩く
 inline constexpr Label button_x{"Button X", "\x58\x83\x7B\x83\x5E\x83\x93"};  // Xボタン
 inline constexpr Label button_y{"Button Y", "\x59\x83\x7B\x83\x5E\x83\x93"};  // Yボタン
 inline constexpr Label button_l{"Button L", "\x4C\x83\x7B\x83\x5E\x83\x93"};  // Lボタン
@@ -56,6 +56,10 @@ inline constexpr Label no_joystick{"No joystick is connected.",
 inline constexpr Label no_pad{"No game pad is connected.",
                               "\x83\x51\x81\x5B\x83\x80\x83\x70\x83\x62\x83\x68\x82\xAA\x82\xC2\x82\xC8\x82\xAA"
                               "\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"};  // ゲームパッドがつながっていません
+inline constexpr Label confirm_restore{"Press again to put every control back to its default.",
+                                       "\x82\xE0\x82\xA4\x88\xEA\x93\x78\x89\x9F\x82\xB7\x82\xC6\x91\x80\x8D\xEC"
+                                       "\x82\xF0\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF\x82\xB5\x82\xDC"
+                                       "\x82\xB7"};  // もう一度押すと操作を初期設定に戻します
 inline constexpr Label controls_restored{"The controls are back to their defaults.",
                                          "\x91\x80\x8D\xEC\x82\xF0\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF\x82"
                                          "\xB5\x82\xDC\x82\xB5\x82\xBD"};  // 操作を初期設定に戻しました
@@ -73,7 +77,7 @@ Message press_pad_button_message(const Label& row);
 Message swapped_message(const Label& other);
 // The key cannot be written for the row (a blank, or a mouse button for a letter key).
 Message cannot_use_message(const std::string& key_name, const Label& row);
-// The key is `other`'s, and `other` could not take the row's old key.
-Message already_used_message(const std::string& key_name, const Label& other);
+// The key is `other`'s, and `other` cannot take the row's old key (`old_key_name`) in exchange.
+Message refused_swap_message(const std::string& key_name, const Label& other, const std::string& old_key_name);
 
 }  // namespace pinwheel

@@ -269,7 +269,7 @@ TEST_F(OptionsScreen, JoystickRowsWaitForAJoystickButtonWhenThereIsOne) {
         EXPECT_EQ(model.capture_row(), -1);
         EXPECT_EQ(config.get<int>("input.joystick.a", 0), 3);
         EXPECT_EQ(config.get<int>("input.joystick.b", 0), 1);
-        EXPECT_EQ(model.message().english, "Swapped with Walk.");
+        EXPECT_EQ(model.message().english, "Swapped with Walk (hold).");
     }
 }
 
@@ -318,7 +318,40 @@ TEST_F(OptionsScreen, PadRowsWaitForAPadButtonWhenThereIsOne) {
 // The pad's B leaves the screen as Escape does, when nothing waits for a button.
 TEST_F(OptionsScreen, ThePadsBLeaves) { EXPECT_TRUE(press(&OptionsInput::back).leave); }
 
-// X and Y are read but nothing uses them yet: the screen does not offer them.
+TEST_F(OptionsScreen, RestoringTheDefaultsAsksFirst) {
+    config_.set<char>("input.key.up", 'I');
+    show(controls_page);
+    const int restore = index_of("Restore defaults");
+    const RECT button = row_rect(restore);
+    click_at(centre_x(button), centre_y(button));
+    EXPECT_EQ(model_.confirm_row(), restore);
+    EXPECT_EQ(model_.message().english, "Press again to put every control back to its default.");
+    EXPECT_EQ(config_.get<char>("input.key.up", '?'), 'I');
+
+    // Looking elsewhere forgets the question.
+    frame([](OptionsInput& in) { in.pointer_moved = true; in.pointer_x = 100; in.pointer_y = 150; });
+    EXPECT_EQ(model_.confirm_row(), -1);
+    EXPECT_TRUE(model_.message().empty());
+    click_at(centre_x(button), centre_y(button));
+    frame();
+    EXPECT_EQ(config_.get<char>("input.key.up", '?'), 'I');
+    EXPECT_EQ(click_at(centre_x(button), centre_y(button)).changes, change_input);
+    EXPECT_EQ(config_.get<char>("input.key.up", '?'), 'W');
+    EXPECT_EQ(model_.message().english, "The controls are back to their defaults.");
+}
+
+// A key refused because its binding cannot take the old key in exchange says so.
+TEST_F(OptionsScreen, ARefusedSwapSaysWhy) {
+    show(controls_page);
+    const int jump = index_of("Jump / use");
+    click_at(centre_x(row_rect(jump)), centre_y(row_rect(jump)));
+    EXPECT_EQ(key('W').changes, change_none);
+    EXPECT_EQ(model_.message().english, "W is Forward's key, and Forward cannot take Mouse L in exchange.");
+    EXPECT_EQ(config_.get<int>("input.key.a", 0), VK_LBUTTON);
+}
+
+// X and Y are read but nothing uses them yet: the screen does not offer them,
+// and the walking button says it is held.
 TEST_F(OptionsScreen, TheControlsOfferOnlyButtonsThatDoSomething) {
     show(controls_page);
     for (const auto& row : model_.page().rows) {
@@ -326,6 +359,8 @@ TEST_F(OptionsScreen, TheControlsOfferOnlyButtonsThatDoSomething) {
         const bool button_x_or_y = row->kind_ != OptionRow::Kind::key && (row->binding_ == 2 || row->binding_ == 3);
         EXPECT_FALSE(key_x_or_y || button_x_or_y) << row->label_.english;
     }
+    EXPECT_GE(index_of("Walk (hold)"), 0);
+    EXPECT_EQ(index_of("Walk"), -1);
 }
 
 }  // namespace
