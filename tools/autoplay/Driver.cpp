@@ -40,6 +40,10 @@ void Driver::before_frame() {
         platform::autoplay::set_key(button_to_release_, false);
         button_to_release_ = 0;
     }
+    if (pad_to_release_) {
+        platform::autoplay::set_pad_button(pad_to_release_, pad_button_to_release_, false);
+        pad_to_release_ = 0;
+    }
     if (frames_to_skip_ > 0) {
         --frames_to_skip_;
         return;
@@ -176,6 +180,11 @@ void Driver::run_commands() {
             case Command::Kind::report:
                 if (!write_report(command)) return;
                 break;
+            case Command::Kind::pad:
+                if (!drive_pad(command)) return;
+                // A press, like a click, lets its frame pass.
+                if (command.pad_action == Command::PadAction::press) return;
+                break;
             case Command::Kind::quit:
                 finish();
                 return;
@@ -237,6 +246,37 @@ bool Driver::write_report(const Command& command) {
         return false;
     }
     return true;
+}
+
+bool Driver::drive_pad(const Command& command) {
+    namespace harness = platform::autoplay;
+    std::string why;
+    if (command.pad_action == Command::PadAction::attach) {
+        const harness::VirtualPadKind kind = command.pad_kind == "joystick"      ? harness::VirtualPadKind::joystick
+                                             : command.pad_kind == "playstation" ? harness::VirtualPadKind::playstation
+                                                                                 : harness::VirtualPadKind::standard;
+        int number = 0;
+        why = harness::attach_pad(kind, command.rumble, number);
+    } else {
+        const int pad = command.pad ? command.pad : harness::last_pad();
+        if (!pad) {
+            why = "no virtual pad is plugged in";
+        } else if (command.pad_action == Command::PadAction::detach) {
+            why = harness::detach_pad(pad);
+        } else if (command.pad_action == Command::PadAction::axis) {
+            why = harness::set_pad_axis(pad, command.name, command.a);
+        } else {
+            const bool down = command.pad_action == Command::PadAction::press || command.down;
+            why = harness::set_pad_button(pad, command.name, down);
+            if (why.empty() && command.pad_action == Command::PadAction::press) {
+                pad_to_release_ = pad;
+                pad_button_to_release_ = command.name;
+            }
+        }
+    }
+    if (why.empty()) return true;
+    fail(command, why);
+    return false;
 }
 
 Driver::Driver(std::vector<Command> commands) : commands_(std::move(commands)) {}

@@ -13,6 +13,7 @@
 #include "graphics/Direct3D9Rectangle.h"
 #include "graphics/Direct3D9SkyBox.h"
 #include "graphics/Direct3D9TextureManager.h"
+#include "input/Input.h"
 #include "play/ActiveObject.h"
 #include "play/Goal.h"
 #include "play/Player.h"
@@ -238,6 +239,15 @@ void GamePlayScene::set_listener(const vector3& position, const vector3& velocit
     sounds->set_listener_velocity(velocity);
     sounds->set_listener_orientation(front, up);
     sounds->commit_3d_settings();
+}
+
+void GamePlayScene::shake_pad(PadShake shake) {
+    // A short thud for a hard landing, a long strong shake for poison.
+    if (shake == PadShake::hard_landing) {
+        get_input()->rumble(0x9000, 0x3000, 180);
+    } else {
+        get_input()->rumble(0xFFFF, 0xC000, 450);
+    }
 }
 
 }  // namespace pinwheel

@@ -35,9 +35,10 @@ public:
     bool render() override;
     bool is_clip_cursor() const override { return true; }
     bool draws_scaled_picture() const override { return true; }
-    // The upper right corner: the replay's label is at the upper left, the
+    // The upper right corner: the run's clock is at the upper left, the
     // medal and the items at the foot.
     Corner empty_corner() const override { return Corner{RECT{0, 0, get_width(), get_height()}, true, false}; }
+    bool reads_wheel() const override { return true; }
     // Puts the effect's colours back to white, white and zero; may throw, so
     // GameMain calls it at the switch, just before deleting the scene.
     void close() override;
@@ -86,6 +87,7 @@ protected:
     void stop_all_sounds() override;
     void set_listener(const vector3& position, const vector3& velocity, const vector3& front,
                       const vector3& up) override;
+    void shake_pad(PadShake shake) override;
 
 private:
     friend class LensTarget;

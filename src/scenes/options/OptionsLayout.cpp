@@ -30,7 +30,8 @@ constexpr float column_title_bottom = 132.0f;
 constexpr float narrow_row_top = 136.0f;
 constexpr float narrow_row_pitch = 29.0f;
 constexpr float narrow_row_height = 26.0f;
-constexpr float narrow_value_width = 92.0f;
+// Room for the longest value ("Mouse L", "Triangle") and a clear gap after the labels.
+constexpr float narrow_value_width = 76.0f;
 constexpr float arrow_width = 16.0f;
 constexpr float arrow_height = 24.0f;
 constexpr float number_width = 70.0f;
