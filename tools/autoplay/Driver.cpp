@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -230,7 +231,7 @@ bool Driver::write_report(const Command& command) {
             std::snprintf(blend, sizeof blend, "%.4f", scene->drawn_blend());
             line += " eye " + pinwheel::position_text(play->camera_->position_) + " picture " +
                     std::to_string(scene->drawn_frame()) + " " + pinwheel::position_text(scene->drawn_eye()) +
-                    " blend " + blend;
+                    " blend " + blend + " scale " + std::to_string(std::lround(game()->get_render_scale() * 100.0f));
         }
     }
     if (const auto* select = dynamic_cast<const pinwheel::StageSelectScene*>(game()->scene_)) {

@@ -136,7 +136,9 @@ void on_idle() {
     // other steps (a display's vertical blanks, after which two frames may be
     // due at once): the harness is called once before each of them. A clock
     // far ahead (a long sleep) starts the grid anew.
-    if (called_before && virtual_now - last_frame_call <= 5 * autoplay::frame_interval_ms) {
+    // With real work time the clock moves by the game's own work, never two
+    // frames' worth between two of them: each call then starts the grid anew.
+    if (called_before && !real_work_time && virtual_now - last_frame_call <= 5 * autoplay::frame_interval_ms) {
         last_frame_call += autoplay::frame_interval_ms;
     } else {
         last_frame_call = virtual_now;
