@@ -16,9 +16,7 @@ void check(HRESULT result, int line) {
     if (FAILED(result)) throw common::exception<long>("GridObjectBatches", line, result);
 }
 
-// The nearest opaque pieces (most of the picture's near surfaces) are drawn
-// into an occlusion buffer of so many cells.
-constexpr size_t occluder_count = 32;
+// The opaque pieces are drawn into an occlusion buffer of so many cells.
 constexpr int occlusion_columns = 128;
 constexpr int occlusion_rows = 96;
 
@@ -112,34 +110,56 @@ void GridObjectBatches::add_cross_fades(const std::vector<VisiblePiece>& pieces,
 
 void GridObjectBatches::find_hidden(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view_projection) {
     hidden_.assign(pieces.size(), 0);
-    nearest_.clear();
-    for (UINT i = 0; i < pieces.size(); ++i) {
-        if (!is_cross_fading(*pieces[i].object)) nearest_.push_back(i);
-    }
-    const size_t count = std::min(occluder_count, nearest_.size());
-    if (count == 0) return;
-    std::partial_sort(nearest_.begin(), nearest_.begin() + count, nearest_.end(),
-                      [&](UINT a, UINT b) { return pieces[a].distance < pieces[b].distance; });
+    // Nearest first, each piece tested against the nearer ones already drawn
+    // into the buffer and, if it shows, drawn into it in turn.
+    nearest_.resize(pieces.size());
+    for (UINT i = 0; i < pieces.size(); ++i) nearest_[i] = i;
+    std::sort(nearest_.begin(), nearest_.end(),
+              [&](UINT a, UINT b) { return pieces[a].distance < pieces[b].distance; });
     occlusion_.reset(occlusion_columns, occlusion_rows);
-    for (size_t k = 0; k < count; ++k) {
-        const UINT i = nearest_[k];
-        const GridObject& object = *pieces[i].object;
-        Direct3D9Mesh* mesh = object.get_lod_mesh(object.get_lod());
-        if (!mesh) continue;
-        const D3DXMATRIX& world_view_projection = pieces_[i].world_view_projection;
-        for (const Direct3D9Mesh::OccluderFace& face : mesh->get_occluder_faces()) {
-            if (!mesh->is_subset_opaque(face.subset)) continue;
-            D3DXVECTOR4 clip[4];
-            for (int c = 0; c < face.corner_count; ++c) {
-                D3DXVec3Transform(&clip[c], &face.corners[c], &world_view_projection);
-            }
-            occlusion_.add_face(clip, face.corner_count);
+    old_level_.reset(occlusion_columns, occlusion_rows);
+    new_level_.reset(occlusion_columns, occlusion_rows);
+    for (UINT i : nearest_) {
+        const OcclusionBuffer::Footprint footprint = occlusion_.footprint(*pieces[i].bounds, view_projection);
+        if (occlusion_.hides(footprint)) {
+            hidden_[i] = 1;
+            continue;
         }
+        // A piece smaller than a cell has no face that covers one.
+        if (footprint.valid && !footprint.spans_cells) continue;
+        const GridObject& object = *pieces[i].object;
+        const D3DXMATRIX& world_view_projection = pieces_[i].world_view_projection;
+        Direct3D9Mesh* mesh = object.get_lod_mesh(object.get_lod());
+        if (!is_cross_fading(object)) {
+            if (mesh) add_occluder(*mesh, world_view_projection, occlusion_);
+            continue;
+        }
+        // A cross-fade draws its old level whole and blends its new level
+        // over it, writing depth: what both cover hides what lies behind.
+        Direct3D9Mesh* old_mesh = object.get_lod_mesh(object.get_last_lod());
+        if (!mesh || !old_mesh) continue;
+        old_level_.clear(footprint);
+        new_level_.clear(footprint);
+        add_occluder(*old_mesh, world_view_projection, old_level_);
+        add_occluder(*mesh, world_view_projection, new_level_);
+        occlusion_.add_covered_by_both(old_level_, new_level_, footprint);
     }
-    // A piece's own triangles lie inside its box, so they never hide it: the
-    // occluders are tested like the others.
-    for (UINT i = 0; i < pieces.size(); ++i) {
-        if (occlusion_.hides(*pieces[i].bounds, view_projection)) hidden_[i] = 1;
+}
+
+void GridObjectBatches::add_occluder(Direct3D9Mesh& mesh, const D3DXMATRIX& world_view_projection,
+                                     OcclusionBuffer& buffer) {
+    const D3DXMATRIX& m = world_view_projection;
+    for (const Direct3D9Mesh::OccluderFace& face : mesh.get_occluder_faces()) {
+        if (!mesh.is_subset_opaque(face.subset)) continue;
+        D3DXVECTOR4 clip[4];
+        for (int c = 0; c < face.corner_count; ++c) {
+            const D3DXVECTOR3& p = face.corners[c];
+            clip[c] = D3DXVECTOR4(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41,
+                                  p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
+                                  p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43,
+                                  p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44);
+        }
+        buffer.add_face(clip, face.corner_count);
     }
 }
 

@@ -2,7 +2,7 @@
 
 // The city pieces a frame sees, drawn in few draws: every subset of a mesh
 // once for all the pieces that show it (instances, see Direct3D9MeshInstances
-// and the effect's technique_city). Pieces wholly hidden behind the nearest
+// and the effect's technique_city). Pieces wholly hidden behind nearer
 // opaque ones (an occlusion buffer of their largest faces) are left out.
 // Opaque subsets come first, nearest first and unblended, so that the depth
 // test rejects what they hide before it is shaded; then what must be blended
@@ -65,15 +65,18 @@ private:
     // overlap in the picture: within a layer all old levels, then all new ones.
     void add_cross_fades(const std::vector<VisiblePiece>& pieces, const ViewFrustum& frustum);
     void draw(const std::vector<Draw>& draws);
-    // Draws the nearest opaque pieces into the occlusion buffer and marks the
-    // other pieces they hide wholly.
+    // Draws the opaque pieces, nearest first, into the occlusion buffer and
+    // marks the pieces that nearer ones hide wholly.
     void find_hidden(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view_projection);
+    // Draws a mesh's opaque occluder faces into a buffer.
+    static void add_occluder(Direct3D9Mesh& mesh, const D3DXMATRIX& world_view_projection, OcclusionBuffer& buffer);
 
     Direct3D9* direct_3d_;
     Direct3D9MeshInstances instances_;
     std::vector<PieceData> pieces_;
     std::vector<UINT> fading_;  // indices into the frame's pieces
     OcclusionBuffer occlusion_;
+    OcclusionBuffer old_level_, new_level_;  // a cross-fading piece's two levels
     std::vector<char> hidden_;  // a frame's pieces hidden by nearer ones
     std::vector<UINT> nearest_;
     std::vector<Entry> opaque_entries_, see_through_entries_, scratch_entries_;
