@@ -1,6 +1,7 @@
 #include "city_drawing/GridObjectBatches.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/Exception.h"
 #include "city_drawing/ViewFrustum.h"
@@ -19,6 +20,17 @@ void check(HRESULT result, int line) {
 // The opaque pieces are drawn into an occlusion buffer of so many cells.
 constexpr int occlusion_columns = 128;
 constexpr int occlusion_rows = 96;
+
+// How far behind, in depth, a cross-fade's old level is drawn: a step of the
+// 24-bit depth buffer a unit of the surface's slope, and four steps more.
+constexpr float old_level_slope_bias = 1.0f;
+constexpr float old_level_depth_bias = 4.0f / 16777216.0f;
+
+DWORD float_bits(float value) {
+    DWORD bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // A cross-fade that shows something: a change of level between two different meshes.
 bool is_cross_fading(const GridObject& object) {
@@ -94,8 +106,9 @@ void GridObjectBatches::add_cross_fades(const std::vector<VisiblePiece>& pieces,
         for (size_t i = 0; i < fading_.size(); ++i) {
             if (layers[i] != layer) continue;
             const GridObject& object = *pieces[fading_[i]].object;
+            // Its opaque old subsets go with the opaque city, the others here.
             add_subsets(object.get_lod_mesh(object.get_last_lod()), pieces[fading_[i]].distance, fading_[i], 1.0f,
-                        scratch_entries_, nullptr);
+                        old_level_entries_, &scratch_entries_);
         }
         add_draws(scratch_entries_, false, false, blended_draws_);
         for (size_t i = 0; i < fading_.size(); ++i) {
@@ -106,6 +119,7 @@ void GridObjectBatches::add_cross_fades(const std::vector<VisiblePiece>& pieces,
         }
         add_draws(scratch_entries_, false, true, blended_draws_);
     }
+    add_draws(old_level_entries_, true, true, old_level_draws_);
 }
 
 void GridObjectBatches::find_hidden(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view_projection) {
@@ -169,6 +183,7 @@ void GridObjectBatches::prepare(const std::vector<VisiblePiece>& pieces, const D
     pieces_.clear();
     fading_.clear();
     opaque_draws_.clear();
+    old_level_draws_.clear();
     blended_draws_.clear();
     for (UINT i = 0; i < pieces.size(); ++i) {
         const float* color = pieces[i].object->get_color();
@@ -196,7 +211,20 @@ void GridObjectBatches::draw(const std::vector<Draw>& draws) {
     for (const Draw& draw : draws) instances_.draw(*draw.mesh, draw.subset, draw.first, draw.count);
 }
 
-void GridObjectBatches::draw_opaque() { draw(opaque_draws_); }
+void GridObjectBatches::draw_opaque() {
+    if (!old_level_draws_.empty()) {
+        // The cross-fades' old levels lie a little behind where they are
+        // drawn, so that their new levels, mostly the same surfaces cut into
+        // other triangles, are blended over them and not lost to rounding.
+        IDirect3DDevice9* device = direct_3d_->get_device();
+        check(device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, float_bits(old_level_slope_bias)), __LINE__);
+        check(device->SetRenderState(D3DRS_DEPTHBIAS, float_bits(old_level_depth_bias)), __LINE__);
+        draw(old_level_draws_);
+        check(device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0), __LINE__);
+        check(device->SetRenderState(D3DRS_DEPTHBIAS, 0), __LINE__);
+    }
+    draw(opaque_draws_);
+}
 
 void GridObjectBatches::draw_blended() {
     IDirect3DDevice9* device = direct_3d_->get_device();
