@@ -1,13 +1,18 @@
 // Game-play frames of the real game through the autoplay harness: the random
 // city, the extension stage "city" and the heaviest main stage (2-4). Each
-// iteration is one harness run. The steady frames (GamePlayFrame) come after
-// the start's fades are over (150 frames); the stage from its start
-// (GamePlayFromStart) takes its first 350 frames, the start's cross-fades
-// included (not the frame that loads the stage). The iteration time is the
-// wall time of a frame; the counters are the CPU time of a frame (all threads
-// of the process, the software renderer's included, and the game's own
-// thread alone), draw calls and triangles a frame, the run's peak memory, and
-// the spread of the frames' wall times (p50_ms … max_ms).
+// iteration is one harness run. The steady frames come after the start's
+// fades are over (150 frames); the stage from its start (RandomCityFromStart)
+// takes its first 350 frames, the start's cross-fades included (not the frame
+// that loads the stage). The iteration time is the wall time of a frame; the
+// counters are the CPU time of a frame (all threads of the process, the
+// software renderer's included, and the game's own thread alone), draw calls
+// and triangles a frame, the run's peak memory, and the spread of the frames'
+// wall times (p50_ms … max_ms). The variants "with a ghost" play the same
+// with a kept run in the save folder, which races along as a ghost: for the
+// random city a clear the harness makes first (the same city: both runs
+// start it on the harness's first frame, from the same seed), standing a few
+// units ahead of the player for most of the measured frames; for stage 2-4 a
+// restless run of ten minutes (RestlessRun.h) kept on its stage file.
 //
 // The random city at 640 × 480 is also set beside what any picture must cost:
 // the raw-GL reference program (bench/quad_reference) draws one full-screen
@@ -35,6 +40,9 @@
 
 #include <unistd.h>
 
+#include "../replay/RestlessRun.h"
+#include "replay/Replay.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,6 +51,12 @@ constexpr int steady_warm_up_frames = 150;
 constexpr int steady_frames = 200;
 constexpr int from_start_frames = 350;
 constexpr int quad_frames = 300;
+
+// A clear of the random city that walks a few units, stands, and walks on
+// into the goal once the measured frames are over.
+constexpr const char* random_city_clear =
+    "play\nframes 60\nkey W down\nframes 120\nkey W up\nframes 250\nkey W down\nuntil goal 1000\nkey W up\n"
+    "until scene stage_outro 1000\nframes 2\n";
 
 fs::path media_folder() {
     if (const char* other = std::getenv("PINWHEEL_BENCH_MEDIA")) return other;
@@ -58,13 +72,6 @@ struct FrameCost {
     double wall_ms = 0, cpu_ms = 0, main_thread_cpu_ms = 0, draws = 0, triangles = 0, peak_mb = 0;
     double p50_ms = 0, p95_ms = 0, p99_ms = 0, max_ms = 0;
 };
-
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A game folder on the media with the given picture size, no sound, and the
 // stage select on the page the stage's folder needs.
@@ -88,15 +95,37 @@ public:
         fs::remove_all(path_, ignored);
     }
 
+    // Keeps a run of the stage ("" the random city) in the save folder, to race as a ghost; false if that failed.
+    bool keep_run(const std::string& stage) const {
+        if (!stage.empty()) {
+            const std::string digest = pinwheel::stage_file_digest((media_folder() / "stage" / (stage + ".stage")).string());
+            std::ofstream(path_ / "save" / ("stage." + stage + ".replay"))
+                << pinwheel::replay_to_text(bench::restless_kept_run(stage, digest));
+            return !digest.empty();
+        }
+        // Made once for all repetitions: a clear through the harness takes a while.
+        static std::string kept_clear;
+        if (kept_clear.empty()) {
+            if (!run_script(random_city_clear)) return false;
+            kept_clear = read(path_ / "save/random-city.replay");
+        } else {
+            std::ofstream(path_ / "save/random-city.replay") << kept_clear;
+        }
+        return !kept_clear.empty();
+    }
+
     // Plays the stage ("" the random city), lets `warm_up` frames pass after
     // the one that loads it, measures `frames` and reads the harness's
-    // measurement; false if the run failed.
-    bool play(const std::string& stage, int warm_up, int frames, FrameCost& cost) const {
-        std::ofstream(path_ / "bench.script") << "play " << stage << "\nframes " << 1 + warm_up << "\nmeasure "
-                                              << frames << "\nquit\n";
-        if (!run("'" + harness() + "' bench.script")) return false;
-        const std::string output = read_file(path_ / "run.log");
+    // measurement; false if the run failed, or if a ghost was wanted
+    // (`ghost`) and not there.
+    bool play(const std::string& stage, bool ghost, int warm_up, int frames, FrameCost& cost) const {
+        std::ostringstream script;
+        script << "play " << stage << "\nframes " << 1 + warm_up << "\nmeasure " << frames
+               << "\nreport after.txt\nquit\n";
+        if (!run_script(script.str())) return false;
+        if (ghost != (read(path_ / "after.txt").find(" ghost ") != std::string::npos)) return false;
         std::smatch found;
+        const std::string output = read(path_ / "run.log");
         // A harness from before the game's own thread or the spread of the
         // frames were measured leaves those figures out.
         const std::regex report(R"(a frame: wall ([0-9.]+) ms, cpu ([0-9.]+) ms(?: \(main thread ([0-9.]+) ms\))?, )"
@@ -111,21 +140,30 @@ public:
 
     // The reference quad's CPU time of a frame, drawn at the folder's size; false if it failed.
     bool quad_cpu_ms(double& cpu_ms) const {
-        const std::string command = "'" + std::string(PINWHEEL_QUAD_REFERENCE) + "' --width " +
-                                    std::to_string(width_) + " --height " + std::to_string(height_) + " --frames " +
-                                    std::to_string(quad_frames);
-        if (!run(command)) return false;
+        const std::string command = "cd '" + path_.string() + "' && '" + std::string(PINWHEEL_QUAD_REFERENCE) +
+                                    "' --width " + std::to_string(width_) + " --height " + std::to_string(height_) +
+                                    " --frames " + std::to_string(quad_frames) + " > run.log 2>&1";
+        if (std::system(command.c_str()) != 0) return false;
         std::smatch found;
-        const std::string output = read_file(path_ / "run.log");
+        const std::string output = read(path_ / "run.log");
         if (!std::regex_search(output, found, std::regex(R"(quad: .* cpu ([0-9.]+) ms)"))) return false;
         cpu_ms = std::stod(found[1]);
         return true;
     }
 
 private:
-    bool run(const std::string& command) const {
-        const std::string line = "cd '" + path_.string() + "' && " + command + " > run.log 2>&1";
-        return std::system(line.c_str()) == 0;
+    bool run_script(const std::string& script) const {
+        std::ofstream(path_ / "bench.script") << script;
+        std::error_code ignored;
+        fs::remove(path_ / "after.txt", ignored);
+        std::string command = "cd '" + path_.string() + "' && '" + harness() + "' bench.script > run.log 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     fs::path path_;
@@ -135,6 +173,7 @@ private:
 struct Run {
     std::string stage;  // "" for the random city
     bool extension_stage;
+    bool ghost;
     int width, height;
     bool from_start;
     bool beside_quad;
@@ -147,12 +186,17 @@ void GamePlayFrame(benchmark::State& state, const Run& run) {
         return;
     }
     GameFolder folder(run.extension_stage, run.width, run.height);
+    if (run.ghost && !folder.keep_run(run.stage)) {
+        state.SkipWithError("no run to race could be kept (is there a display?)");
+        return;
+    }
     for (auto _ : state) {
         FrameCost cost;
-        const bool played = run.from_start ? folder.play(run.stage, 0, from_start_frames, cost)
-                                           : folder.play(run.stage, steady_warm_up_frames, steady_frames, cost);
+        const bool played = run.from_start
+                                ? folder.play(run.stage, run.ghost, 0, from_start_frames, cost)
+                                : folder.play(run.stage, run.ghost, steady_warm_up_frames, steady_frames, cost);
         if (!played) {
-            state.SkipWithError("the game failed (is there a display?)");
+            state.SkipWithError("the game failed (is there a display?), or the ghost was missing");
             return;
         }
         state.SetIterationTime(cost.wall_ms / 1000.0);
@@ -183,16 +227,19 @@ double smallest(const std::vector<double>& values) { return *std::min_element(va
 
 // Iteration time is the wall time of one frame. Run with --benchmark_repetitions=N
 // for the min and median of N runs.
-#define PINWHEEL_GAME_PLAY(name, ...)                 \
+#define PINWHEEL_GAME_PLAY(name, ...)                        \
     BENCHMARK_CAPTURE(GamePlayFrame, name, Run{__VA_ARGS__}) \
-        ->UseManualTime()                             \
-        ->Iterations(1)                               \
-        ->Unit(benchmark::kMillisecond)               \
+        ->UseManualTime()                                    \
+        ->Iterations(1)                                      \
+        ->Unit(benchmark::kMillisecond)                      \
         ->ComputeStatistics("min", smallest)
 
-PINWHEEL_GAME_PLAY(RandomCity, "", false, 640, 480, false, true);
-PINWHEEL_GAME_PLAY(ExtensionCity, "city", true, 640, 480, false, false);
-PINWHEEL_GAME_PLAY(Stage2_4, "2-4", false, 640, 480, false, false);
-PINWHEEL_GAME_PLAY(RandomCityFromStart, "", false, 640, 480, true, false);
-PINWHEEL_GAME_PLAY(RandomCity_1280x720, "", false, 1280, 720, false, false);
-PINWHEEL_GAME_PLAY(RandomCity_1920x1080, "", false, 1920, 1080, false, false);
+//                 name                  stage  ext.   ghost  width height from start beside the quad
+PINWHEEL_GAME_PLAY(RandomCity,           "",    false, false, 640,  480,   false,     true);
+PINWHEEL_GAME_PLAY(ExtensionCity,        "city", true, false, 640,  480,   false,     false);
+PINWHEEL_GAME_PLAY(Stage2_4,             "2-4", false, false, 640,  480,   false,     false);
+PINWHEEL_GAME_PLAY(RandomCityWithGhost,  "",    false, true,  640,  480,   false,     false);
+PINWHEEL_GAME_PLAY(Stage2_4WithGhost,    "2-4", false, true,  640,  480,   false,     false);
+PINWHEEL_GAME_PLAY(RandomCityFromStart,  "",    false, false, 640,  480,   true,      false);
+PINWHEEL_GAME_PLAY(RandomCity_1280x720,  "",    false, false, 1280, 720,   false,     false);
+PINWHEEL_GAME_PLAY(RandomCity_1920x1080, "",    false, false, 1920, 1080,  false,     false);
