@@ -37,6 +37,7 @@ const pinwheel::GamePlay* game_play() { return dynamic_cast<const pinwheel::Game
 
 void Driver::before_frame() {
     if (finished_) return;
+    if (measurement_) measurement_->frame_ended();
     if (button_to_release_) {
         platform::autoplay::set_key(button_to_release_, false);
         button_to_release_ = 0;
