@@ -34,6 +34,8 @@ private:
     bool has_come(const Command& command) const;
     std::string describe_wait(const Command& command) const;
     bool write_report(const Command& command);
+    // Carries out an "edit" line in the editor; false when it failed the script.
+    bool run_edit(const Command& command);
 
     std::string in_starting_folder(const std::string& file) const;
 

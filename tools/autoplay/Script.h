@@ -9,7 +9,7 @@ namespace autoplay {
 struct Command {
     enum class Kind {
         frames, measure, key, click, move, cursor, wheel, focus, shot, expect_scene, expect_file, until_scene,
-        until_goal, play, replay, seed, report, city_drawing, quit
+        until_goal, play, replay, seed, report, city_drawing, editor, edit, quit
     };
     Kind kind = Kind::frames;
     int line = 0;
@@ -20,7 +20,16 @@ struct Command {
     std::string text;      // shot, replay, report: file; expect/until: scene name; expect file: the text to
                            // find; play: stage name ("" = random city)
     std::string file;      // expect file: the file
+    std::vector<std::string> words;  // edit: what to do (text) and its values
 };
+
+// The editor's harness lines: `edit WHAT VALUES...`, each WHAT with how many
+// values it takes (at least, at most) and from which value on they are numbers.
+struct EditLine {
+    const char* what;
+    int fewest, most, numbers_from;
+};
+const std::vector<EditLine>& edit_lines();
 
 // Reads a script; on a bad line throws std::runtime_error naming the line.
 std::vector<Command> parse_script(const std::string& text);

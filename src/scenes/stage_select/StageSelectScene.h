@@ -18,7 +18,8 @@ namespace pinwheel {
 // The stage select: up to four preview cards a page between two arrows,
 // with its own pointer. Clicking a card starts that stage's intro; a cleared
 // card shows its best time and, when its run is kept, a play button (or a
-// right-click on the card) that watches the replay.
+// right-click on the card) that watches the replay. The extension pages
+// open the stage editor: "New stage" (or N), and "Edit" on each card.
 class StageSelectScene : public Scene {
 public:
     explicit StageSelectScene(GameMain* game_main);
@@ -47,6 +48,7 @@ public:
     // stopped; put away by the next press.
     Message notice_;
     CornerButton options_button_{text::options};
+    CornerButton new_stage_button_{text::new_stage, true};
 
 private:
     void load_previews();
@@ -56,6 +58,7 @@ private:
     float card_offset(const StageCard& card, int mouse_x, int mouse_y, bool held) const;
     void draw_best_times(int mouse_x, int mouse_y, bool held);
     void draw_notice(ID3DXSprite* sprite);
+    void draw_edit_buttons(ID3DXSprite* sprite, int mouse_x, int mouse_y, bool held);
 };
 
 }  // namespace pinwheel
