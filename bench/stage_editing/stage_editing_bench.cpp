@@ -50,21 +50,40 @@ private:
     fs::path previous_;
 };
 
-// A piece placed beside the city and undone again, as the editor's command
-// does it: the occupancy asked first, then the line appended.
-void PlaceAndUndoPiece(benchmark::State& state) {
+// A piece placed beside the city, as the editor's command does it: the
+// occupancy asked first, the line appended, its piece stamped on the map.
+void PlacePiece(benchmark::State& state) {
     InSourceFolder source;
     pinwheel::StageEditor editor(pinwheel::read_stage_text(thousand_piece_stage()));
     pinwheel::GridDataManager pieces;
     pinwheel::StageOccupancy occupancy(pieces);
     occupancy.build(editor.stage());
+    int x = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(occupancy.would_place("house-a", 600, 600, 90));
-        editor.place_piece("house-a", 600, 0, 600, 90);
-        editor.undo();
+        benchmark::DoNotOptimize(occupancy.would_place("house-a", x, 600, 90));
+        editor.place_piece("house-a", x, 0, 600, 90);
+        occupancy.add_last_line(editor.stage());
+        x = (x + 10) % 1000;
     }
 }
-BENCHMARK(PlaceAndUndoPiece)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlacePiece)->Unit(benchmark::kMicrosecond);
+
+// Undoing a placement, and the occupancy made again for the stage as it was
+// (which the editor does once, in the next frame).
+void UndoPiece(benchmark::State& state) {
+    InSourceFolder source;
+    pinwheel::StageEditor editor(pinwheel::read_stage_text(thousand_piece_stage()));
+    pinwheel::GridDataManager pieces;
+    pinwheel::StageOccupancy occupancy(pieces);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.place_piece("house-a", 600, 0, 600, 90);
+        state.ResumeTiming();
+        editor.undo();
+        occupancy.build(editor.stage());
+    }
+}
+BENCHMARK(UndoPiece)->Unit(benchmark::kMicrosecond);
 
 // The occupancy made again after a change (once a frame at most).
 void RebuildOccupancy(benchmark::State& state) {

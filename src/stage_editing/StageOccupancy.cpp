@@ -45,16 +45,27 @@ StageOccupancy::~StageOccupancy() = default;
 
 void StageOccupancy::build(const StageDescription& stage) {
     map_ = std::make_unique<Stage>();
-    placed_.assign(stage.lines.size(), false);
+    placed_.clear();
     skipped_ = 0;
-    for (std::size_t i = 0; i < stage.lines.size(); ++i) {
-        const StageLine& line = stage.lines[i];
-        if (line.kind != StageLineKind::piece) continue;
-        const PieceValues v = piece_values(line);
-        const GridData* piece = pieces_.get_grid_data(v.name.c_str());
-        placed_[i] = map_->put(v.x, v.y, v.z, v.turn, *piece);
-        if (!placed_[i]) ++skipped_;
+    for (const StageLine& line : stage.lines) stamp(line);
+}
+
+void StageOccupancy::add_last_line(const StageDescription& stage) {
+    if (stage.lines.size() != placed_.size() + 1) {
+        build(stage);
+        return;
     }
+    stamp(stage.lines.back());
+}
+
+void StageOccupancy::stamp(const StageLine& line) {
+    placed_.push_back(false);
+    if (line.kind != StageLineKind::piece) return;
+    const PieceValues v = piece_values(line);
+    // Pieces come in runs of the same name: the last one found is asked first.
+    if (!last_piece_ || last_piece_->get_name() != v.name) last_piece_ = pieces_.get_grid_data(v.name.c_str());
+    placed_.back() = map_->put(v.x, v.y, v.z, v.turn, *last_piece_);
+    if (!placed_.back()) ++skipped_;
 }
 
 const GridData* StageOccupancy::find_piece(const std::string& name) {

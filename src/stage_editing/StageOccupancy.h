@@ -34,6 +34,9 @@ public:
     // Stamps the pieces of `stage` in order, as the game does. Throws the
     // errors of a missing or broken piece file.
     void build(const StageDescription& stage);
+    // After a line was added at the end of the stage it was built from:
+    // stamps that one line's piece as the game would, without building again.
+    void add_last_line(const StageDescription& stage);
 
     // Whether a piece put now with its corner at (x, z), turned, would be
     // placed by the game: all of it on the field, and no cell it covers
@@ -54,10 +57,13 @@ public:
     int height_at(int x, int z) const;
 
 private:
+    void stamp(const StageLine& line);
+
     GridDataManager& pieces_;
     std::unique_ptr<Stage> map_;
     std::vector<bool> placed_;  // each line: a piece the game places
     int skipped_ = 0;
+    const GridData* last_piece_ = nullptr;
 };
 
 }  // namespace pinwheel

@@ -231,6 +231,17 @@ TEST_F(StageEditing, OccupancySaysWhetherTheGameWouldPlaceAPiece) {
         SCOPED_TRACE(std::string(c.piece) + " at " + std::to_string(c.x) + " turn " + std::to_string(c.turn));
         EXPECT_EQ(occupancy.would_place(c.piece, c.x, c.z, c.turn), c.placed);
     }
+    // A piece added last is stamped as a build would: on the building it is passed over.
+    editor.place_piece("house-a", 100, 0, 100, 0);
+    editor.place_piece("house-a", 100 + width, 0, 100, 0);
+    pinwheel::StageDescription one_less = editor.stage();
+    one_less.lines.pop_back();
+    occupancy.build(one_less);
+    occupancy.add_last_line(editor.stage());
+    EXPECT_EQ(occupancy.skipped_count(), 1);
+    EXPECT_FALSE(occupancy.is_placed(2));
+    EXPECT_TRUE(occupancy.is_placed(3));
+    EXPECT_FALSE(occupancy.would_place("road", 100 + width, 100, 0));
     EXPECT_EQ(occupancy.piece_at(editor.stage(), 101, 101), std::optional<std::size_t>(0));
     EXPECT_EQ(occupancy.piece_at(editor.stage(), 301, 301), std::optional<std::size_t>(1));
     EXPECT_FALSE(occupancy.piece_at(editor.stage(), 500, 500));

@@ -98,7 +98,13 @@ void EditorScene::place_piece(const std::string& name, int x, int z, int turn) {
                  "\x82\xBB\x82\xB1\x82\xC9\x82\xCD\x92\x75\x82\xAF\x82\xDC\x82\xB9\x82\xF1"});  // そこには置けません
             return;
         }
+        const bool current = occupancy_version_ == editor_.history().version();
         editor_.place_piece(name, x, 0, z, turn);
+        // A piece put last is stamped on its own: the map need not be made again.
+        if (current) {
+            occupancy_.add_last_line(editor_.stage());
+            occupancy_version_ = editor_.history().version();
+        }
     });
 }
 

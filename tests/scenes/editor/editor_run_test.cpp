@@ -3,6 +3,7 @@
 // the stage select; the refusals; the pictures it draws.
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <filesystem>
 #include <string>
@@ -87,6 +88,11 @@ TEST_F(EditorRun, AStageBuiltFromNothingIsClearedSavedAndPlayedFromTheStageSelec
     EXPECT_EQ(read_file(folder_ / "stage_ext/trial.stage"),
               "# trial: made with the stage editor\nobject road 490 0 490 0\nobject house-a 510 0 495 90\n"
               "player 500.5 0 500.5 0\ngoal 500.5 0 506.5\n");
+    // Its preview is the picture the game draws, 512 × 512.
+    int width = 0, height = 0, channels = 0;
+    ASSERT_TRUE(stbi_info((folder_ / "stage_ext/trial.png").c_str(), &width, &height, &channels));
+    EXPECT_EQ(width, 512);
+    EXPECT_EQ(height, 512);
     // The clear on the stage select counted, and kept its run.
     EXPECT_NE(read_file(folder_ / "save/pinwheel.save").find("stage_ext.trial 1"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "save/stage_ext.trial.replay"));
@@ -121,16 +127,40 @@ TEST_F(EditorRun, RefusesBadNamesAndAStageChangedSinceItsClear) {
     EXPECT_TRUE(std::filesystem::exists(folder_ / "stage_ext/trial.stage"));
 }
 
-TEST_F(EditorRun, OpensAnInstalledStageAsACopyAndSavesItUnchangedOnceCleared) {
-    // Undoing every change gives back the stage as opened.
+TEST_F(EditorRun, TheStageSelectsExtensionPagesOpenTheEditor) {
+    // Page 3 holds the installed extension stages; "New stage" sits in the
+    // lower right corner, "Edit" in each card's lower left.
+    folder_.write("save/pinwheel.save", "stage-select.page 3\n");
+    const auto result = run(
+        "click left\nframes 1\nclick left\nuntil scene stage_select 5\nframes 1\n"
+        "cursor 600 455\nclick left\nuntil scene editor 5\nreport report.txt\n"
+        "key ESCAPE down\nframes 1\nkey ESCAPE up\nuntil scene stage_select 5\nframes 2\n"
+        "cursor 360 445\nclick left\nuntil scene editor 5\nreport report.txt\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::vector<std::string> lines = report();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("editor stage-1 lines 1 problems 2"), std::string::npos) << lines[0];
+    // The fourth card of page 3 is "fish-eye": an installed stage, opened as a copy.
+    EXPECT_NE(lines[1].find("editor fish-eye-copy "), std::string::npos) << lines[1];
+}
+
+// An installed stage opens as a copy; its own route clears it in test-play
+// (the play's rules and timing are the game's), and saved after changes
+// undone it is the installed file byte for byte.
+TEST_F(EditorRun, AnInstalledStageOpensAsACopyItsRouteClearsAndSavesUnchanged) {
     const auto result = run(
         "editor fish-eye\nframes 2\n"
         "edit place road 10 10 0\nedit place road 20 20 0\nedit pick 10 10\nedit undo 3\n"
-        "report report.txt\n");
+        "edit test\n" +
+        read_file(std::filesystem::path(PINWHEEL_SOURCE_DIR) / "tests/stages/routes/fish-eye.route") +
+        "until goal 2000\n"
+        "key ESCAPE down\nframes 1\nkey ESCAPE up\nframes 1\n"
+        "edit save\nreport report.txt\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
     const std::vector<std::string> lines = report();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("editor fish-eye-copy "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("editor fish-eye-copy lines 23 problems 0 cleared 1"), std::string::npos) << lines[0];
+    EXPECT_EQ(read_file(folder_ / "stage_ext/fish-eye-copy.stage"), read_file(folder_ / "media/stage_ext/fish-eye.stage"));
 }
 
 TEST_F(EditorRun, ShowsThePaletteARedOverlapTheProblemsAndTheHelp) {
