@@ -27,6 +27,8 @@ namespace pinwheel {
 namespace {
 
 constexpr const char* module = "EditorScene";
+// The status band's height at 640 × 480: two lines.
+constexpr float band_height = 40.0f;
 
 constexpr D3DCOLOR band = 0xB31D3557;          // the status line and the panels' ground
 constexpr D3DCOLOR panel = 0xD9FFFFFF;         // the palette's and the problems' cards
@@ -151,6 +153,16 @@ void EditorScene::write_preview(const std::string& path) {
     }
 }
 
+RECT EditorScene::palette_box() const {
+    const float scale = screen_scale(get_width(), get_height());
+    auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
+    return RECT{px(6), px(band_height + 8), px(150), get_height() - px(112)};
+}
+
+int EditorScene::palette_pitch() const {
+    return get_direct_3d()->get_font(scaled_pixels(12.0f, screen_scale(get_width(), get_height())))->get_height();
+}
+
 void EditorScene::draw_line(float x0, float y0, float x1, float y1, D3DCOLOR colour, float width) {
     ID3DXSprite* sprite = get_direct_3d()->get_sprite();
     const float length = std::hypot(x1 - x0, y1 - y0);
@@ -218,15 +230,16 @@ void EditorScene::draw_panels() {
     const float scale = screen_scale(width, height);
     auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
 
-    draw_stretched(sprite, sprite_texture_, sheet::white_square, RECT{0, 0, width, px(24)}, band);
+    draw_stretched(sprite, sprite_texture_, sheet::white_square, RECT{0, 0, width, px(band_height)}, band);
     // The palette at the left, the tool in hand lit.
-    const RECT palette{px(6), px(32), px(150), height - px(112)};
+    const RECT palette = palette_box();
     draw_card(sprite, sprite_texture_, palette, panel, 3.0f * scale);
-    const int rows = std::max(1, static_cast<int>((palette.bottom - palette.top - px(8)) / px(18)));
+    const int pitch = palette_pitch();
+    const int rows = std::max(1, static_cast<int>((palette.bottom - palette.top - px(8)) / pitch));
     const int first = std::clamp(tool_ - rows / 2, 0, std::max(0, static_cast<int>(tools_.size()) - rows));
     if (tool_ >= first && tool_ < first + rows) {
-        const LONG top = palette.top + px(4) + (tool_ - first) * px(18);
-        draw_stretched(sprite, sprite_texture_, sheet::white_square, RECT{palette.left, top, palette.right, top + px(18)},
+        const LONG top = palette.top + px(4) + (tool_ - first) * pitch;
+        draw_stretched(sprite, sprite_texture_, sheet::white_square, RECT{palette.left, top, palette.right, top + pitch},
                        focus_band);
     }
     // The problems at the foot.
@@ -246,7 +259,7 @@ void EditorScene::draw_piece_picture() {
     const int width = get_width(), height = get_height();
     const float scale = screen_scale(width, height);
     auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
-    const RECT frame{width - px(96), px(52), width - px(8), px(140)};
+    const RECT frame{width - px(96), px(band_height + 8), width - px(8), px(band_height + 96)};
     draw_card(sprite, sprite_texture_, frame, panel, 3.0f * scale);
     const bool across = cursor_turn_ == 90 || cursor_turn_ == 270;
     const int columns = across ? piece->get_depth() : piece->get_width();
@@ -289,7 +302,8 @@ void EditorScene::draw_texts() {
     Direct3D9Font* small = direct_3d->get_font(scaled_pixels(12.0f, scale));
     const int gap = font->get_height() / 2;
 
-    // The status line: the editor, the stage, whether it may be saved.
+    // The status line: the editor, the stage, whether it may be saved; under
+    // it the cursor's cell and the way to the help.
     const Label status = trial_ ? editor_text::testing : is_cleared() ? editor_text::cleared : editor_text::not_cleared;
     std::string heading =
         std::string(editor_text::title.english) + "  " + editor_text::title.japanese + "   " + edited_name_;
@@ -300,32 +314,32 @@ void EditorScene::draw_texts() {
     font->draw_text(width - px(8) - font->get_text_width(status_text.c_str()), px(4), status_text.c_str(),
                     status_colour);
     if (trial_) return;
+    const int second_line = px(band_height - 4) - small->get_height();
+    if (cursor_) {
+        const std::string where = "(" + std::to_string(cursor_->x) + ", " + std::to_string(cursor_->z) + ")";
+        small->draw_text(px(8), second_line, where.c_str(), 0xFFDDE6F0);
+    }
+    const std::string hint = std::string(editor_text::help_hint.english) + "  " + editor_text::help_hint.japanese;
+    small->draw_text(width - px(8) - small->get_text_width(hint.c_str()), second_line, hint.c_str(), 0xFFDDE6F0);
 
-    // The palette: names of pieces, the start, the goal and the items.
-    const RECT palette{px(6), px(32), px(150), height - px(112)};
-    const int rows = std::max(1, (palette.bottom - palette.top - px(8)) / px(18));
+    // The palette in two draws: the names, and at the right the Japanese of
+    // the start, goal and items and the turn of the piece in hand.
+    const RECT palette = palette_box();
+    const int pitch = palette_pitch();
+    const int rows = std::max(1, (palette.bottom - palette.top - px(8)) / pitch);
     const int first = std::clamp(tool_ - rows / 2, 0, std::max(0, static_cast<int>(tools_.size()) - rows));
+    std::string names, right_column;
     for (int i = first; i < std::min<int>(first + rows, static_cast<int>(tools_.size())); ++i) {
         const EditorTool& tool = tools_[i];
-        const int y = palette.top + px(4) + (i - first) * px(18) + (px(18) - small->get_height()) / 2;
-        const std::string name = tool.kind == EditorTool::Kind::piece ? tool.name : tool.label.english;
-        small->draw_text(palette.left + px(6), y, name.c_str(), colour::ink);
-        if (tool.kind != EditorTool::Kind::piece) {
-            small->draw_text(palette.left + px(12) + small->get_text_width(name.c_str()), y, tool.label.japanese, soft_ink);
-        } else if (i == tool_) {
-            const std::string turn = std::to_string(cursor_turn_) + "\xB0";
-            const std::string turn_text = std::to_string(cursor_turn_);
-            small->draw_text(palette.right - px(6) - small->get_text_width(turn_text.c_str()), y, turn_text.c_str(),
-                             soft_ink);
-        }
+        names += (tool.kind == EditorTool::Kind::piece ? tool.name : std::string(tool.label.english)) + "\n";
+        if (tool.kind != EditorTool::Kind::piece) right_column += tool.label.japanese;
+        else if (i == tool_) right_column += std::to_string(cursor_turn_);
+        right_column += "\n";
     }
-
-    // The cursor's cell and the hint for the help, under the status line.
-    std::string where = cursor_ ? "(" + std::to_string(cursor_->x) + ", " + std::to_string(cursor_->z) + ")" : "";
-    RECT under{px(158), px(28), width - px(8), px(48)};
-    draw_rimmed_text(small, under, where.c_str(), DT_LEFT, 0xFFFFFFFF, std::max(1, px(1)));
-    const std::string hint = std::string(editor_text::help_hint.english) + "  " + editor_text::help_hint.japanese;
-    draw_rimmed_text(small, under, hint.c_str(), DT_RIGHT, 0xFFFFFFFF, std::max(1, px(1)));
+    const int text_top = palette.top + px(4) + (pitch - small->get_height()) / 2;
+    small->draw_text(palette.left + px(6), text_top, names.c_str(), colour::ink);
+    small->draw_text_in(RECT{palette.left, text_top, palette.right - px(6), palette.bottom}, right_column.c_str(),
+                        DT_RIGHT | DT_NOCLIP, soft_ink);
 
     // The message of the last command, over the problems.
     if (!message_.empty()) {
@@ -368,21 +382,23 @@ void EditorScene::draw_help() {
     const float scale = screen_scale(width, height);
     auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
     Direct3D9Font* small = direct_3d->get_font(scaled_pixels(12.0f, scale));
-    const int line_height = small->get_height() + px(1);
+    const int line_height = small->get_height();
     const int lines = static_cast<int>(std::size(editor_text::help)) * 2;
     const LONG box_height = lines * line_height + px(16);
     const LONG box_width = std::min<LONG>(width - px(170), px(470));
-    const RECT box{px(160), px(52), px(160) + box_width, px(52) + box_height};
+    const RECT box{px(160), px(band_height + 8), px(160) + box_width, px(band_height + 8) + box_height};
     check(sprite->Begin(D3DXSPRITE_ALPHABLEND), module, __LINE__);
     draw_card(sprite, sprite_texture_, box, 0xE6FFFFFF, 3.0f * scale);
     reset_sprite_transform(sprite);
     check(sprite->End(), module, __LINE__);
-    int y = box.top + px(8);
+    // Two draws: the English lines, and the Japanese each under its own.
+    std::string english, japanese = "\n";
     for (const Label& line : editor_text::help) {
-        small->draw_text(box.left + px(10), y, line.english, colour::ink);
-        small->draw_text(box.left + px(10), y + line_height, line.japanese, soft_ink);
-        y += 2 * line_height;
+        english += std::string(line.english) + "\n\n";
+        japanese += std::string(line.japanese) + "\n\n";
     }
+    small->draw_text(box.left + px(10), box.top + px(8), english.c_str(), colour::ink);
+    small->draw_text(box.left + px(10), box.top + px(8), japanese.c_str(), soft_ink);
 }
 
 void EditorScene::draw_naming() {

@@ -107,6 +107,9 @@ private:
     void draw_cursor();
     void draw_panels();
     void draw_piece_picture();
+    // The palette's card, and the height of each of its rows (its font's).
+    RECT palette_box() const;
+    int palette_pitch() const;
     void draw_texts();
     void draw_help();
     void draw_naming();
