@@ -4,24 +4,17 @@
 // the worst case for the file's size.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 
+#include "RestlessRun.h"
 #include "input/Input.h"
 #include "replay/Replay.h"
 #include "replay/ReplayInput.h"
 
 namespace {
 
-constexpr int ten_minutes = 10 * 60 * 1000 / 15;
-
-// The input of frame `frame` of a restless run: the mouse never still.
-void restless_frame(Input& input, int frame) {
-    input.up_ = (input.up_ << 1) | 1u;
-    input.a_ = (input.a_ << 1) | (frame % 90 == 0 ? 1u : 0u);
-    input.mouse_dx_ = std::sin(frame * 0.01f) * 0.05f;
-    input.mouse_dy_ = std::cos(frame * 0.013f) * 0.02f;
-}
+using bench::restless_frame;
+using bench::ten_minutes;
 
 pinwheel::Replay restless_run() {
     pinwheel::ReplayRecorder recorder(1);

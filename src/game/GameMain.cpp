@@ -1,5 +1,6 @@
 #include "game/GameMain.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/Exception.h"
@@ -27,9 +28,18 @@
 namespace pinwheel {
 
 namespace {
+
 SceneMaker scene_maker = nullptr;
 std::string first_scene = "title";
 std::string first_stage_name;
+
+// Three seconds of frames.
+constexpr int pad_notice_duration = 200;
+// "The game pad was pulled out." / ゲームパッドが外れました
+constexpr const char* pad_notice =
+    "The game pad was pulled out.  "
+    "\x83\x51\x81\x5B\x83\x80\x83\x70\x83\x62\x83\x68\x82\xAA\x8A\x4F\x82\xEA\x82\xDC\x82\xB5\x82\xBD";
+
 }  // namespace
 
 void GameMain::set_scene_maker(SceneMaker maker) { scene_maker = maker; }
@@ -93,7 +103,7 @@ GameMain::GameMain() {
     scene_->name_ = first_scene;
     scene_->stage_name_ = stage_name_;
     app_->set_clip_cursor(scene_->is_clip_cursor());
-    input_->set_scan_all_keys(scene_->reads_all_keys());
+    tell_input_about_scene();
 
     display_fps_ = read_setting(*config_, settings::display_fps) != 0;
 }
@@ -132,7 +142,9 @@ bool GameMain::update() {
 
     sound_manager_->update();
 
-    if (Input::is_pressed(input_->escape_) && !scene_->takes_escape()) {
+    // The pad's B goes back as Escape does, but never leaves the game or a stage being played.
+    const bool pad_back = Input::is_pressed(input_->cancel_) && scene_->name_ != "title" && scene_->name_ != "game_play";
+    if ((Input::is_pressed(input_->escape_) || pad_back) && !scene_->takes_escape()) {
         if (scene_->name_ == "title") {
             app_->close();
         } else {
@@ -145,6 +157,11 @@ bool GameMain::update() {
     scene_->update();
     if (scene_->render()) {
         if (display_fps_) draw_frame_rate();
+        if (input_->pad_pulled_out()) pad_notice_frames_ = pad_notice_duration;
+        if (pad_notice_frames_ > 0) {
+            draw_pad_notice();
+            --pad_notice_frames_;
+        }
         HRESULT result = direct_3d_->get_device()->Present(nullptr, nullptr, nullptr, nullptr);
         if (result == D3DERR_DEVICELOST) {
             direct_3d_->reset(false);
@@ -183,8 +200,24 @@ void GameMain::switch_scene(const std::string& next_scene) {
     scene_->name_ = next_scene;
     scene_->stage_name_ = stage_name_;
     app_->set_clip_cursor(scene_->is_clip_cursor());
-    input_->set_scan_all_keys(scene_->reads_all_keys());
+    tell_input_about_scene();
     save_store(*save_data_, save_file_path());
+}
+
+void GameMain::tell_input_about_scene() {
+    input_->set_scan_all_keys(scene_->reads_all_keys());
+    input_->set_pad_shoulders_turn_wheel(scene_->reads_wheel());
+}
+
+void GameMain::draw_pad_notice() {
+    // At the foot of the window, light on a dark rim so that it reads on any picture.
+    Direct3D9Font* font = direct_3d_->get_font(std::max(14, app_->height_ / 28));
+    const int x = 8;
+    const int y = app_->height_ - font->get_height() - 8;
+    for (const POINT rim : {POINT{-1, 0}, POINT{1, 0}, POINT{0, -1}, POINT{0, 1}}) {
+        font->draw_text(x + rim.x, y + rim.y, pad_notice, 0xFF000000);
+    }
+    font->draw_text(x, y, pad_notice, 0xFFFFFFFF);
 }
 
 void GameMain::save_store(const game::Config& store, const std::string& path) {

@@ -88,11 +88,17 @@ public:
     // The name of the scene before the current one ("" at the start), so a
     // screen can return to where it was reached from.
     std::string previous_scene_name_;
+    // Frames the pad's notice has still to show.
+    int pad_notice_frames_ = 0;
 
 private:
     GameMain();
     void switch_scene(const std::string& next_scene);
     void draw_frame_rate();
+    // Tells Input what the current scene reads.
+    void tell_input_about_scene();
+    // The line that says a pad was pulled out, for a few seconds after.
+    void draw_pad_notice();
     // Writes the settings or the save data; a failure is said, and the game goes on.
     void save_store(const game::Config& store, const std::string& path);
 };

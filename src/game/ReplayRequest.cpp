@@ -6,6 +6,7 @@
 #include "game/GameMain.h"
 #include "game/Scene.h"
 #include "replay/Replay.h"
+#include "replay/ReplayCheck.h"
 #include "replay/ReplayNotices.h"
 
 namespace pinwheel {
@@ -20,14 +21,16 @@ Message refuse(const std::string& path, const std::string& why, const Message& n
 }  // namespace
 
 Message open_replay(const std::string& path, Replay& replay) {
-    std::string error;
-    if (!load_replay_file(path, replay, error)) return refuse(path, error, unreadable_replay_notice(error));
-    if (replay.is_random_city()) return Message{};
-    const std::string stage_file = replay.stage_file_path();
-    const std::string digest = stage_file_digest(stage_file);
-    if (digest.empty()) return refuse(path, stage_file + " is missing", missing_stage_notice(replay.stage_name));
-    if (digest != replay.stage_digest) {
-        return refuse(path, stage_file + " has changed", changed_stage_notice(replay.stage_name));
+    const ReplayCheck check = read_checked_replay(path, replay);
+    switch (check.outcome) {
+    case ReplayCheck::Outcome::fit:
+        return Message{};
+    case ReplayCheck::Outcome::damaged:
+        return refuse(path, check.why, unreadable_replay_notice(check.why));
+    case ReplayCheck::Outcome::stage_missing:
+        return refuse(path, check.why, missing_stage_notice(replay.stage_name));
+    case ReplayCheck::Outcome::stage_changed:
+        return refuse(path, check.why, changed_stage_notice(replay.stage_name));
     }
     return Message{};
 }

@@ -43,6 +43,9 @@ public:
     // Whether the scene reads keys no logical button names (Input scans every
     // key while it is current).
     virtual bool reads_all_keys() const { return false; }
+    // Whether the scene takes the wheel's notches (the game play, where the
+    // pad's shoulder buttons add theirs).
+    virtual bool reads_wheel() const { return false; }
     // Work at the end of the scene that may fail (so not in the destructor);
     // GameMain calls it at the switch, just before deleting the scene.
     virtual void close() {}

@@ -1,6 +1,7 @@
 #include "input/Bindings.h"
 
 #include "input/Input.h"
+#include "input/PadNames.h"
 #include "settings/Config.h"
 
 const KeyBinding key_bindings[key_binding_count] = {
@@ -15,6 +16,12 @@ const JoystickBinding joystick_bindings[joystick_binding_count] = {
     {"input.joystick.a", 1, &Input::joystick_mask_a_}, {"input.joystick.b", 3, &Input::joystick_mask_b_},
     {"input.joystick.x", 2, &Input::joystick_mask_x_}, {"input.joystick.y", 4, &Input::joystick_mask_y_},
     {"input.joystick.l", 5, &Input::joystick_mask_l_}, {"input.joystick.r", 6, &Input::joystick_mask_r_},
+};
+
+const PadBinding pad_bindings[pad_binding_count] = {
+    {settings::pad_a, &Input::pad_mask_a_}, {settings::pad_b, &Input::pad_mask_b_},
+    {settings::pad_x, &Input::pad_mask_x_}, {settings::pad_y, &Input::pad_mask_y_},
+    {settings::pad_l, &Input::pad_mask_l_}, {settings::pad_r, &Input::pad_mask_r_},
 };
 
 bool can_store_key(const KeyBinding& binding, int code) {
@@ -33,4 +40,15 @@ void write_key_code(game::Config& config, const KeyBinding& binding, int code) {
     } else {
         config.set<int>(binding.config_key, code);
     }
+}
+
+int read_pad_button(game::Config& config, const PadBinding& binding) {
+    const int button = pinwheel::pad_button_from_name(read_setting(config, binding.setting));
+    if (pinwheel::can_bind_pad_button(button)) return button;
+    config.set<std::string>(binding.setting.key, binding.setting.fallback);
+    return pinwheel::pad_button_from_name(binding.setting.fallback);
+}
+
+void write_pad_button(game::Config& config, const PadBinding& binding, int button) {
+    config.set<std::string>(binding.setting.key, pinwheel::pad_button_name(button));
 }

@@ -1,10 +1,13 @@
 #pragma once
 
-// The settings that bind keys and joystick buttons to the logical buttons:
-// one table read by Input and edited by the options screen, so both agree on
-// the keys, the defaults and how each code is written in the settings file.
+// The settings that bind keys, joystick buttons and pad buttons to the
+// logical buttons: one table read by Input and edited by the options screen,
+// so both agree on the keys, the defaults and how each code is written in
+// the settings file.
 
 #include <cstdint>
+
+#include "settings/SettingDefaults.h"
 
 class Input;
 namespace game {
@@ -28,13 +31,22 @@ struct JoystickBinding {
     std::uint32_t Input::*mask;
 };
 
+// A pad binding: the button's name in the pad's mapping data ("a", "leftshoulder").
+struct PadBinding {
+    Setting<const char*> setting;
+    std::uint32_t Input::*mask;
+};
+
 constexpr int key_binding_count = 10;
 constexpr int joystick_binding_count = 6;
+constexpr int pad_binding_count = 6;
 
 // left, right, up, down, a, b, x, y, l, r: the order Input reads them in.
 extern const KeyBinding key_bindings[key_binding_count];
 // a, b, x, y, l, r.
 extern const JoystickBinding joystick_bindings[joystick_binding_count];
+// a, b, x, y, l, r.
+extern const PadBinding pad_bindings[pad_binding_count];
 
 // Whether the settings file can hold `code` for the binding and read it back:
 // a number holds any code; one character must be a printable, non-blank one
@@ -50,3 +62,9 @@ void write_key_code(game::Config& config, const KeyBinding& binding, int code);
 
 // The highest joystick button number a binding can name.
 constexpr int max_joystick_button = 32;
+
+// The pad button (GAMEPAD_BUTTON_…) a binding's setting names. A name the
+// pad does not know, or a button no binding may take, is replaced by the
+// default in the store, which the options screen then shows.
+int read_pad_button(game::Config& config, const PadBinding& binding);
+void write_pad_button(game::Config& config, const PadBinding& binding, int button);

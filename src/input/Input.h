@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 
+#include "platform/gamepad.h"
 #include "platform/mmsystem.h"
 
 class DirectInput;
@@ -10,8 +12,10 @@ namespace game {
 class Config;
 }
 
-// The eleven logical buttons and the mouse values, polled once a frame.
-// Each button is a history word: bit 0 = down now, bit 1 = down last frame.
+// The eleven logical buttons and the mouse values, polled once a frame from
+// the keyboard, the mouse, joystick 1 and the game pad in use. Each button is
+// a history word: bit 0 = down now, bit 1 = down last frame. The pad's right
+// stick turns the view as the mouse does, through the same motion values.
 class Input {
 public:
     Input();
@@ -27,6 +31,16 @@ public:
     // Takes the wheel notches gathered since the last reader.
     int take_mouse_wheel();
 
+    // Whether the pad's shoulder buttons select items as the wheel does (while
+    // a stage is played); elsewhere they only turn L and R.
+    void set_pad_shoulders_turn_wheel(bool turn) { pad_shoulders_turn_wheel_ = turn; }
+    // Runs the pad's motors, when the settings allow it and the pad has them.
+    void rumble(WORD heavy, WORD light, DWORD milliseconds) const;
+    // Whether a pad was pulled out this frame.
+    bool pad_pulled_out() const { return pad_pulled_out_; }
+    // The printing of the pad in use (the standard one when there is none).
+    DWORD pad_family() const;
+
     // Every virtual key and joystick button, for a screen that waits for any
     // key (the options screen rebinding one) or reads a key no button names.
     // Read only while a scene asks for it; the frame it is switched on counts
@@ -38,6 +52,8 @@ public:
     int first_pressed_key() const;
     // The lowest 1-based joystick button that went down this frame, or 0.
     int first_pressed_joystick_button() const;
+    // The lowest pad button (GAMEPAD_BUTTON_…) that went down this frame, or -1.
+    int first_pressed_pad_button() const;
 
     static bool is_held(std::uint32_t history) { return (history & 1u) != 0; }
     static bool is_pressed(std::uint32_t history) { return (history & 3u) == 1u; }
@@ -56,7 +72,20 @@ public:
     std::uint32_t y_ = 0;
     std::uint32_t l_ = 0;
     std::uint32_t r_ = 0;
-    std::uint32_t escape_ = 0;
+    std::uint32_t escape_ = 0;  // the Escape key or the pad's Back
+    // What the front-end screens read besides the logical buttons: the pad's
+    // Start (the options screen) and B (back); the mouse's own left and right
+    // buttons, which act at the pointer whatever they are bound to; and A and
+    // B from every other source, which act on the focused element.
+    std::uint32_t start_ = 0;
+    std::uint32_t cancel_ = 0;
+    std::uint32_t mouse_left_ = 0;
+    std::uint32_t mouse_right_ = 0;
+    std::uint32_t a_not_mouse_ = 0;
+    std::uint32_t b_not_mouse_ = 0;
+    // The last front-end screen was left with a key or a pad rather than the
+    // pointer: the next one shows its focus from the start.
+    bool left_by_buttons_ = false;
     JOYINFOEX joystick_info_{};
     bool joystick_present_ = false;
     float mouse_x_sensitivity_ = 1.0f;
@@ -82,10 +111,26 @@ public:
     std::uint32_t joystick_mask_y_ = 1u << 3;
     std::uint32_t joystick_mask_l_ = 1u << 4;
     std::uint32_t joystick_mask_r_ = 1u << 5;
+    GAMEPAD_STATE pad_state_{};
+    bool pad_present_ = false;
+    // Pad buttons (bits of GAMEPAD_STATE::dwButtons) for a, b, x, y, l, r.
+    std::uint32_t pad_mask_a_ = 1u << GAMEPAD_BUTTON_A;
+    std::uint32_t pad_mask_b_ = 1u << GAMEPAD_BUTTON_X;
+    std::uint32_t pad_mask_x_ = 1u << GAMEPAD_BUTTON_B;
+    std::uint32_t pad_mask_y_ = 1u << GAMEPAD_BUTTON_Y;
+    std::uint32_t pad_mask_l_ = 1u << GAMEPAD_BUTTON_LEFT_SHOULDER;
+    std::uint32_t pad_mask_r_ = 1u << GAMEPAD_BUTTON_RIGHT_SHOULDER;
+    float pad_look_sensitivity_ = 1.0f;
+    bool pad_invert_y_ = false;
+    bool pad_rumble_ = true;
 
     // Joystick axis thresholds: below the first is left/up, at or above the second right/down.
     static constexpr DWORD axis_low = 0x3FFF;
     static constexpr DWORD axis_high = 0xBFFD;
+    // A motion value of 1 turns the view 90 degrees (in the game play).
+    static constexpr float degrees_per_motion = 90.0f;
+    // The pad's left stick walks from half way out.
+    static constexpr int pad_stick_half = 16384;
 
 private:
     bool scan_all_keys_ = false;
@@ -94,6 +139,11 @@ private:
     std::bitset<256> keys_down_before_;
     DWORD joystick_buttons_ = 0;
     DWORD joystick_buttons_before_ = 0;
+    DWORD pad_buttons_ = 0;
+    DWORD pad_buttons_before_ = 0;
+    DWORD pad_removals_ = 0;
+    bool pad_pulled_out_ = false;
+    bool pad_shoulders_turn_wheel_ = false;
 
     void shift_histories();
     void scan_keys();
@@ -101,4 +151,8 @@ private:
     void read_cursor();
     void read_mouse_motion();
     void read_joystick();
+    void read_pad();
+    // Sets a, b, x, y, l, r (and a and b for the focus) from a device's held buttons and the binding masks.
+    using BoundMasks = std::array<std::uint32_t, 6>;
+    void set_bound_buttons(DWORD held, const BoundMasks& masks);
 };

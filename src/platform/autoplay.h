@@ -41,6 +41,26 @@ void post_wheel(int notches);
 void set_focus(bool focused);
 void close_window();
 
+// Virtual game pads and joysticks (SDL's virtual joysticks), plugged in and
+// pulled out by the harness and the tests as a player would. They are
+// numbered from 1 in the order they were plugged in; a pad has the standard
+// layout (with the mapping data SDL makes for it), a PlayStation pad the same
+// under that family's name, and a joystick no mapping at all. Calls that
+// cannot be done return why ("" when done).
+enum class VirtualPadKind { standard, playstation, joystick };
+std::string attach_pad(VirtualPadKind kind, bool rumble, int& number);
+std::string detach_pad(int number);
+// A pad's button by the mapping data's name ("a", "dpup", "lefttrigger"), a
+// joystick's by its number from 1.
+std::string set_pad_button(int number, const std::string& button, bool down);
+// A pad's axis by the mapping data's name ("leftx", "righttrigger"), a
+// joystick's as x, y or z; -32768 to 32767.
+std::string set_pad_axis(int number, const std::string& axis, int value);
+// How often the game has run the pad's motors.
+int pad_rumbles(int number);
+// The most recently plugged-in virtual pad still plugged in, or 0.
+int last_pad();
+
 }  // namespace platform::autoplay
 
 namespace platform {

@@ -112,6 +112,10 @@ void GamePlay::step(std::string& next_scene) {
 
     if (!player_->is_dead() && !is_goal_) apply_controls();
     if (!is_goal_) turn_and_move();
+    if (player_->landed_hard_) {
+        player_->landed_hard_ = false;
+        if (recorder_) shake_pad(PadShake::hard_landing);
+    }
     apply_contacts();
     reach_goal();
     if (is_goal_) {
@@ -184,9 +188,10 @@ void GamePlay::apply_controls() {
 
 void GamePlay::turn_and_move() {
     Input& input = *context_.input;
-    player_->turn(input.mouse_dx_ * 90.0f);
+    player_->turn(input.mouse_dx_ * Input::degrees_per_motion);
     camera_->rotation_target_.y = player_->direction_;
-    camera_->rotation_target_.x = clamp_to(camera_->rotation_target_.x + input.mouse_dy_ * 90.0f, -90.0f, 90.0f);
+    camera_->rotation_target_.x =
+        clamp_to(camera_->rotation_target_.x + input.mouse_dy_ * Input::degrees_per_motion, -90.0f, 90.0f);
     player_->update();
     for (ActiveObject* object : *context_.active_object_set) {
         if (!object->is_dead()) object->update();
@@ -212,6 +217,7 @@ void GamePlay::apply_contacts() {
         } else if (dynamic_cast<Poison*>(object)) {
             player.kill();
             object->kill();
+            if (recorder_) shake_pad(PadShake::poison);
         } else {
             player.kill();
         }

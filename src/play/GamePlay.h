@@ -101,6 +101,9 @@ public:
     // Why a replay stopped before its end (it no longer follows its run), or "".
     const Message& get_replay_notice() const { return replay_notice_; }
 
+    // What shakes the game pad.
+    enum class PadShake { hard_landing, poison };
+
     Player* player_ = nullptr;
     Goal* goal_ = nullptr;
     Camera* camera_ = nullptr;
@@ -126,6 +129,8 @@ protected:
     // Moves the 3-D listener and commits the deferred settings.
     virtual void set_listener(const vector3& position, const vector3& velocity, const vector3& front,
                               const vector3& up) = 0;
+    // Shakes the game pad, for a stage played (not watched); nothing by default.
+    virtual void shake_pad(PadShake) {}
 
     GamePlayContext context_;
     ReplayRecorder* recorder_ = nullptr;  // while playing

@@ -331,6 +331,7 @@ void Player::on_collision_y(GridCell& cell) {
             play_sound("land", false, true);
             in_air_ = false;
         }
+        if (velocity_.y <= -hard_landing_speed) landed_hard_ = true;
         velocity_.y = 0.0f;
         jump_power_ = 0.0f;
         apply_long_drop(cell);

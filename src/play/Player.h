@@ -16,6 +16,9 @@ public:
     static constexpr float no_floor = 300.0f;
     // A drop this deep (or deeper) is long: deadly without an open umbrella.
     static constexpr float long_drop = 45.0f;
+    // Landing this fast (units a frame down) or faster is hard: from a drop of
+    // about 18, well beyond a jump's height.
+    static constexpr float hard_landing_speed = 0.6f;
 
     Player();
 
@@ -62,6 +65,8 @@ public:
     int selected_item_ = -1;
     bool hit_wall_ = false;
     float last_floor_height_ = no_floor;
+    // Set by a hard landing; whoever tells the player of it clears it.
+    bool landed_hard_ = false;
 
 private:
     void update_walk_acceleration();

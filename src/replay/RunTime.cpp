@@ -33,6 +33,10 @@ std::string format_run_time(int frames) {
     return text;
 }
 
+std::string format_time_difference(int frames) {
+    return (frames < 0 ? "-" : "+") + format_run_time(frames < 0 ? -frames : frames);
+}
+
 std::string best_time_key(const std::string& record_key) { return "time." + record_key; }
 
 std::optional<int> read_best_time(const game::Config& save_data, const std::string& record_key) {

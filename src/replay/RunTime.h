@@ -23,6 +23,10 @@ int fade_in_frames();
 // cut, not rounded, so a time never shows less than it took.
 std::string format_run_time(int frames);
 
+// A difference of two run times as a sign and m:ss.cc: "-0:01.23" when the
+// run was faster, "+0:00.40" when it was slower or as fast.
+std::string format_time_difference(int frames);
+
 // The save-data key of a stage's best time: "time." and the stage's record key.
 std::string best_time_key(const std::string& record_key);
 

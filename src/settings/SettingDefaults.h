@@ -3,7 +3,7 @@
 // The settings file's keys and their defaults, in one place: a missing or
 // unreadable setting takes its default, and Config::get writes that default
 // into the store, so every reader of a key must pass the same one. (The key
-// bindings have their own table in Bindings.h.)
+// and joystick bindings have their own table in Bindings.h.)
 
 #include <algorithm>
 #include <string>
@@ -31,6 +31,18 @@ namespace settings {
 inline constexpr Setting<float> mouse_x_sensitivity{"input.mouse.x_sensitivity", 1.0f};
 inline constexpr Setting<float> mouse_y_sensitivity{"input.mouse.y_sensitivity", 1.0f};  // negative: inverted
 
+// The game pad: the pad button (by the mapping data's name) each logical
+// button is bound to, and how the right stick looks around.
+inline constexpr Setting<const char*> pad_a{"input.pad.a", "a"};
+inline constexpr Setting<const char*> pad_b{"input.pad.b", "x"};
+inline constexpr Setting<const char*> pad_x{"input.pad.x", "b"};
+inline constexpr Setting<const char*> pad_y{"input.pad.y", "y"};
+inline constexpr Setting<const char*> pad_l{"input.pad.l", "leftshoulder"};
+inline constexpr Setting<const char*> pad_r{"input.pad.r", "rightshoulder"};
+inline constexpr BoundedSetting<float> pad_look_sensitivity{"input.pad.look_sensitivity", 1.0f, 0.1f, 5.0f};
+inline constexpr Setting<int> pad_invert_y{"input.pad.invert_y", 0};
+inline constexpr Setting<int> pad_rumble{"input.pad.rumble", 1};
+
 // Linear in decibels: 1 is full, 0.5 is 50 dB down, 0 silent.
 inline constexpr BoundedSetting<float> volume{"audio.volume", 1.0f, 0.0f, 1.0f};
 inline constexpr Setting<int> mute{"audio.mute", 0};
@@ -49,6 +61,7 @@ inline constexpr Setting<float> detail_distance{"video.grid-object-lod-0-length"
 // Degrees, within what the camera draws.
 inline constexpr BoundedSetting<float> field_of_view{"camera.fov", 60.0f, 2.0f, 100.0f};
 inline constexpr Setting<float> gravity{"player.gravity", 0.01f};
+inline constexpr Setting<int> ghost{"play.ghost", 1};  // 1 = the stage's best run races along as a ghost
 
 }  // namespace settings
 

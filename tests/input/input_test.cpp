@@ -5,20 +5,14 @@
 #include "platform/autoplay.h"
 #include "platform/mmsystem.h"
 #include "settings/Config.h"
+#include "support/VirtualPads.h"
 
 namespace {
 
 // Scripted input and the virtual clock stand in for the devices.
 class ScriptedDevices : public ::testing::Test {
 protected:
-    struct NoDriver : platform::autoplay::Driver {
-        void before_frame() override {}
-    };
-
-    static void SetUpTestSuite() {
-        static NoDriver driver;
-        platform::autoplay::enable(&driver);
-    }
+    static void SetUpTestSuite() { test_support::use_scripted_devices(); }
 
     void TearDown() override {
         for (int vk = 1; vk < 256; ++vk) platform::autoplay::set_key(vk, false);

@@ -253,3 +253,32 @@ TEST_F(GamePlayUpdate, TheCameraAndTheListenerFollowThePlayersEyes) {
     for (int axis = 0; axis < 3; ++axis) EXPECT_LE(std::abs(camera().position_[axis] - flying_eyes[axis]), 0.01f);
     EXPECT_EQ(play.listener_position, camera().position_);
 }
+
+// The pad shakes for a landing from high up and for poison; an ordinary
+// jump's landing is no news.
+TEST_F(GamePlayUpdate, ThePadShakesForAHardLandingAndForPoison) {
+    using Shake = RecordingGamePlay::PadShake;
+    struct Case {
+        const char* name;
+        const char* stage;
+        bool jump;
+        std::vector<Shake> shakes;
+    };
+    const Case cases[] = {
+        {"a drop of 30", "player 5 30 5\n", false, {Shake::hard_landing}},
+        {"a jump on flat ground", "player 5 0 5\n", true, {}},
+        {"poison", "player 5 0 5\npoison 5 0 5 0\n", false, {Shake::poison}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.stage);
+        if (c.jump) {
+            step(10);
+            press_action();
+        }
+        step(400);
+        EXPECT_EQ(play_->shakes, c.shakes);
+        TearDown();
+        SetUp();
+    }
+}

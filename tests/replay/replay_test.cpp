@@ -241,6 +241,8 @@ TEST_F(ReplayPlay, AReplayRunsTheSameRunToTheSameGoalAndSavesNothing) {
     const Replay replay = record();
     ASSERT_TRUE(died_) << "the route should die once";
     ASSERT_GT(replay.input.size(), 5u);
+    // The poison shook the player's pad; watching the run again shakes nothing.
+    EXPECT_EQ(play_->shakes, std::vector<RecordingGamePlay::PadShake>{RecordingGamePlay::PadShake::poison});
     const auto saved = save_data_.entries();
     // Another page and other settings do not change what is replayed.
     save_data_.set<int>("stage-select.page", 4);
@@ -255,6 +257,7 @@ TEST_F(ReplayPlay, AReplayRunsTheSameRunToTheSameGoalAndSavesNothing) {
     EXPECT_EQ(watched_goal_->position, recorded_goal_.position);
     EXPECT_EQ(watched_goal_->time, recorded_goal_.time);
     EXPECT_FALSE(play_->is_new_best());
+    EXPECT_TRUE(play_->shakes.empty());
     EXPECT_EQ(save_data_.entries(), before_watching);
     EXPECT_NE(saved.count("time.stage.test"), 0u);
 }

@@ -186,4 +186,11 @@ TEST(RunTimeText, IsMinutesSecondsAndHundredthsCut) {
         {4000, "1:00.00"}, {40000, "10:00.00"}, {-5, "0:00.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(pinwheel::format_run_time(c.frames), c.text) << c.frames;
+
+    // A difference of two times: faster is "-", slower or as fast "+".
+    const struct {
+        int frames;
+        const char* text;
+    } differences[] = {{-82, "-0:01.23"}, {27, "+0:00.40"}, {0, "+0:00.00"}, {-4000, "-1:00.00"}};
+    for (const auto& c : differences) EXPECT_EQ(pinwheel::format_time_difference(c.frames), c.text) << c.frames;
 }

@@ -243,4 +243,42 @@ TEST_F(FrontEndRun, EveryScreenFitsAWideWindow) {
     EXPECT_FALSE(near_color(pixel(shot("select_wide.png"), 190, 250), FrontEndFolder::preview));
 }
 
+// The pointer's buttons are the mouse's own on the front-end screens: with
+// Jump / use on Space a click still leaves the title, opens the options
+// screen and chooses a card, while Space chooses the card with the focus
+// (shown by its first press), not the one under the pointer.
+TEST_F(FrontEndRun, WithJumpOnSpaceTheMouseStillClicksAndSpaceActsOnTheFocus) {
+    for (const char* name : {"0-1", "0-2"}) stages_.add_stage("media/stage/", name);
+    stages_.write("media/stage/0-1.intro", "text-color ffffffff\ntext\nONE\n");
+    stages_.write("media/stage/0-2.intro", "text-color ffffff00\ntext\nTWO\n");
+    stages_.write("save/pinwheel.save", "stage.0-1 1\n");
+    stages_.write("pinwheel.config", "input.key.a 32\n");
+    const std::string space = "key SPACE down\nframes 1\nkey SPACE up\nframes 1\n";
+    auto result = run(std::string(leave_title) +
+                      "cursor 590 26\nclick left\nuntil scene options 5\nframes 1\n"
+                      "key ESCAPE down\nframes 1\nkey ESCAPE up\nuntil scene stage_select 5\nframes 1\n"
+                      "# the pointer on the second card, Space twice: the first card's story\n"
+                      "cursor 431 122\nframes 1\n" +
+                      space + space +
+                      "until scene stage_intro 5\n"
+                      "frames 150\n"
+                      "shot first.png\n"
+                      "key ESCAPE down\nframes 1\nkey ESCAPE up\nuntil scene title 5\nframes 1\n" + leave_title +
+                      "cursor 431 122\nclick left\nuntil scene stage_intro 5\nframes 150\nshot second.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_TRUE(area_has_color(shot("first.png"), 200, 400, 440, 420, 0xFFFFFF));
+    EXPECT_TRUE(area_has_color(shot("second.png"), 200, 400, 440, 420, 0xFFFF00));
+}
+
+// With Walk rebound, the right mouse button on a card still watches its kept run.
+TEST_F(FrontEndRun, WithWalkReboundTheRightButtonStillWatches) {
+    stages_.add_stage("media/stage/", "0-1");
+    stages_.write("pinwheel.config", "input.key.b 75\n");
+    auto result = run(std::string(leave_title) +
+                      "cursor 205 122\nclick left\nuntil scene game_play 5\n"
+                      "key W down\nuntil goal 300\nkey W up\nuntil scene stage_select 1000\nframes 1\n"
+                      "click right\nuntil scene replay 5\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+}
+
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(CapturedSound, HalfVolumeIsFiftyDecibelsDown) {
 TEST_F(CapturedSound, EachHalvingOfTheVolumeSliderIsTenDecibelsDown) {
     write_sound("media/sound/tone.ogg", 1, capture::rate, 440.0);
     game::Config config;
-    auto pages = pinwheel::make_options_pages(&config, pinwheel::DisplayChoices{});
+    const DWORD pad_family = 0;  // no pad's names needed here
+    auto pages = pinwheel::make_options_pages(&config, pinwheel::DisplayChoices{}, &pad_family);
     pinwheel::OptionRow* slider = nullptr;
     for (auto& page : pages) {
         for (auto& row : page.rows) {

@@ -70,6 +70,7 @@ public:
         listener_position = position;
         listener_front = front;
     }
+    void shake_pad(PadShake shake) override { shakes.push_back(shake); }
 
     std::vector<std::string> models;
     std::map<std::string, char> model_tokens;
@@ -79,6 +80,7 @@ public:
     int stop_all_count = 0;
     vector3 listener_position;
     vector3 listener_front;
+    std::vector<PadShake> shakes;
 };
 
 // A game folder with a few city pieces, the stores a stage is played with,

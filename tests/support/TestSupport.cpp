@@ -126,7 +126,10 @@ std::vector<std::string> read_lines(const std::filesystem::path& path) {
 
 std::string report_goal(const std::string& report_line) {
     const size_t at = report_line.find(" goal ");
-    return at == std::string::npos ? "no goal in: " + report_line : report_line.substr(at + 1);
+    if (at == std::string::npos) return "no goal in: " + report_line;
+    // Where a ghost stood is no part of the play's own run.
+    const size_t ghost = report_line.find(" ghost ", at);
+    return report_line.substr(at + 1, ghost == std::string::npos ? std::string::npos : ghost - at - 1);
 }
 
 void keep_screenshots(const std::filesystem::path& from, const std::string& prefix) {

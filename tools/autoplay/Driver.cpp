@@ -13,6 +13,7 @@
 #include "game/GameMain.h"
 #include "game/ReplayRequest.h"
 #include "game/Scene.h"
+#include "ghost/GhostRace.h"
 #include "platform/process.h"
 #include "play/GamePlay.h"
 #include "play/Player.h"
@@ -20,6 +21,8 @@
 #include "scenes/editor/EditorScene.h"
 #include "scenes/game_play/GamePlayScene.h"
 #include "scenes/stage_select/StageSelectScene.h"
+#include "settings/Config.h"
+#include "settings/SettingDefaults.h"
 
 namespace autoplay {
 
@@ -59,6 +62,10 @@ void Driver::before_frame() {
     if (button_to_release_) {
         platform::autoplay::set_key(button_to_release_, false);
         button_to_release_ = 0;
+    }
+    if (pad_to_release_) {
+        platform::autoplay::set_pad_button(pad_to_release_, pad_button_to_release_, false);
+        pad_to_release_ = 0;
     }
     if (frames_to_skip_ > 0) {
         --frames_to_skip_;
@@ -156,6 +163,10 @@ void Driver::run_commands() {
             case Command::Kind::city_drawing:
                 pinwheel::GamePlayScene::draw_city_piece_by_piece_ = command.down;
                 break;
+            case Command::Kind::ghost:
+                // The options screen's switch: read when the next stage starts.
+                game()->config_->set<int>(settings::ghost.key, command.down ? 1 : 0);
+                break;
             case Command::Kind::replay: {
                 // As if the stage select's play button had been pressed; a
                 // replay that cannot be shown opens the stage select with why.
@@ -183,6 +194,11 @@ void Driver::run_commands() {
                 break;
             case Command::Kind::report:
                 if (!write_report(command)) return;
+                break;
+            case Command::Kind::pad:
+                if (!drive_pad(command)) return;
+                // A press, like a click, lets its frame pass.
+                if (command.pad_action == Command::PadAction::press) return;
                 break;
             case Command::Kind::quit:
                 finish();
@@ -212,12 +228,16 @@ std::string Driver::describe_wait(const Command& command) const {
 bool Driver::write_report(const Command& command) {
     // One line of what a test may compare between runs: the scene, and in a
     // stage the frame, the run's time and where the player touched the goal
-    // (or stands, before the goal); on the stage select its notice.
+    // (or stands, before the goal) and, while it is in the stage, where the
+    // ghost stands; on the stage select its notice.
     std::string line = "scene " + game()->get_scene_name();
     if (const pinwheel::GamePlay* play = game_play()) {
         const vector3& p = play->goal_frame_ ? play->goal_position_ : play->player_->position_;
         line += " frame " + std::to_string(play->frame_) + " goal " + std::to_string(play->goal_frame_) + " time " +
                 std::to_string(play->get_run_time()) + " position " + pinwheel::position_text(p);
+        const auto* scene = dynamic_cast<const pinwheel::GamePlayScene*>(play);
+        const pinwheel::GhostRace* race = scene ? scene->ghost_race() : nullptr;
+        if (race && race->is_shown(play->frame_)) line += " ghost " + pinwheel::position_text(race->run().position());
     }
     if (pinwheel::EditorScene* editing = editor()) line += " " + editing->describe();
     if (const auto* select = dynamic_cast<const pinwheel::StageSelectScene*>(game()->scene_)) {
@@ -293,6 +313,37 @@ bool Driver::run_edit(const Command& command) {
         return false;
     }
     return true;
+}
+
+bool Driver::drive_pad(const Command& command) {
+    namespace harness = platform::autoplay;
+    std::string why;
+    if (command.pad_action == Command::PadAction::attach) {
+        const harness::VirtualPadKind kind = command.pad_kind == "joystick"      ? harness::VirtualPadKind::joystick
+                                             : command.pad_kind == "playstation" ? harness::VirtualPadKind::playstation
+                                                                                 : harness::VirtualPadKind::standard;
+        int number = 0;
+        why = harness::attach_pad(kind, command.rumble, number);
+    } else {
+        const int pad = command.pad ? command.pad : harness::last_pad();
+        if (!pad) {
+            why = "no virtual pad is plugged in";
+        } else if (command.pad_action == Command::PadAction::detach) {
+            why = harness::detach_pad(pad);
+        } else if (command.pad_action == Command::PadAction::axis) {
+            why = harness::set_pad_axis(pad, command.name, command.a);
+        } else {
+            const bool down = command.pad_action == Command::PadAction::press || command.down;
+            why = harness::set_pad_button(pad, command.name, down);
+            if (why.empty() && command.pad_action == Command::PadAction::press) {
+                pad_to_release_ = pad;
+                pad_button_to_release_ = command.name;
+            }
+        }
+    }
+    if (why.empty()) return true;
+    fail(command, why);
+    return false;
 }
 
 Driver::Driver(std::vector<Command> commands) : commands_(std::move(commands)) {}

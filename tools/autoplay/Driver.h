@@ -34,6 +34,8 @@ private:
     bool has_come(const Command& command) const;
     std::string describe_wait(const Command& command) const;
     bool write_report(const Command& command);
+    // Plugs in, pulls out or works a virtual pad; false (the script failed) when it cannot.
+    bool drive_pad(const Command& command);
     // Carries out an "edit" line in the editor; false when it failed the script.
     bool run_edit(const Command& command);
 
@@ -43,6 +45,9 @@ private:
     size_t next_ = 0;
     int frames_to_skip_ = 0;
     int button_to_release_ = 0;
+    // A pad button pressed for one frame: the pad and the button.
+    int pad_to_release_ = 0;
+    std::string pad_button_to_release_;
     const Command* waiting_until_ = nullptr;
     int frames_waited_ = 0;
     // The measure command running, and what it started from.

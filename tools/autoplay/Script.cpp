@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/gamepad.h"
 #include "platform/win32.h"
 
 namespace autoplay {
@@ -48,6 +49,72 @@ int button_key(const std::string& name, int line) {
 }
 
 bool is_number(const std::string& word) {
+    return !word.empty() && word.size() <= 3 && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string lower_case(std::string word) {
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
+}
+
+// A pad's button by the mapping data's name, or a joystick's by its number.
+bool is_pad_button(const std::string& name) {
+    if (is_number(name)) return std::stoi(name) >= 1 && std::stoi(name) <= 32;
+    for (DWORD button = 0; button < GAMEPAD_BUTTON_COUNT; ++button) {
+        if (name == GamepadGetButtonName(button)) return true;
+    }
+    return false;
+}
+
+bool is_pad_axis(const std::string& name) {
+    for (const char* axis : {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger", "x", "y", "z"}) {
+        if (name == axis) return true;
+    }
+    return false;
+}
+
+// pad [N] attach [standard|playstation|joystick] [rumble] | detach | button NAME down|up | press NAME | axis NAME VALUE
+void parse_pad(Command& command, std::istringstream& words, int line) {
+    command.kind = Command::Kind::pad;
+    std::string action = read_word(words, line, "pad action");
+    if (is_number(action)) {
+        command.pad = std::stoi(action);
+        if (command.pad < 1) bad_line(line, "pads are numbered from 1");
+        action = read_word(words, line, "pad action");
+    }
+    if (action == "attach") {
+        if (command.pad) bad_line(line, "a pad plugged in gets the next number");
+        command.pad_action = Command::PadAction::attach;
+        command.pad_kind = "standard";
+        std::string word;
+        while (words >> word) {
+            if (word == "standard" || word == "playstation" || word == "joystick") {
+                command.pad_kind = word;
+            } else if (word == "rumble") {
+                command.rumble = true;
+            } else {
+                bad_line(line, "expected standard, playstation, joystick or rumble, not \"" + word + "\"");
+            }
+        }
+    } else if (action == "detach") {
+        command.pad_action = Command::PadAction::detach;
+    } else if (action == "button" || action == "press") {
+        command.pad_action = action == "button" ? Command::PadAction::button : Command::PadAction::press;
+        command.name = lower_case(read_word(words, line, "pad button"));
+        if (!is_pad_button(command.name)) bad_line(line, "unknown pad button \"" + command.name + "\"");
+        if (action == "button") command.down = read_direction(words, line);
+    } else if (action == "axis") {
+        command.pad_action = Command::PadAction::axis;
+        command.name = lower_case(read_word(words, line, "pad axis"));
+        if (!is_pad_axis(command.name)) bad_line(line, "unknown pad axis \"" + command.name + "\"");
+        command.a = read_int(words, line, "axis value");
+        if (command.a < -32768 || command.a > 32767) bad_line(line, "axis values run from -32768 to 32767");
+    } else {
+        bad_line(line, "expected attach, detach, button, press or axis, not \"" + action + "\"");
+    }
+}
+
+bool is_real_number(const std::string& word) {
     try {
         size_t used = 0;
         std::stof(word, &used);
@@ -69,7 +136,7 @@ void parse_edit(Command& command, std::istringstream& words, int line) {
                                (known.most > known.fewest ? " to " + std::to_string(known.most) : "") + " values");
         }
         for (int i = known.numbers_from; i < count; ++i) {
-            if (!is_number(command.words[i])) bad_line(line, "bad number \"" + command.words[i] + "\"");
+            if (!is_real_number(command.words[i])) bad_line(line, "bad number \"" + command.words[i] + "\"");
         }
         return;
     }
@@ -151,6 +218,11 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         std::string how = read_word(words, line, "pieces or batches");
         if (how != "pieces" && how != "batches") bad_line(line, "expected pieces or batches, not \"" + how + "\"");
         command.down = how == "pieces";
+    } else if (verb == "ghost") {
+        command.kind = Command::Kind::ghost;
+        std::string how = read_word(words, line, "on or off");
+        if (how != "on" && how != "off") bad_line(line, "expected on or off, not \"" + how + "\"");
+        command.down = how == "on";
     } else if (verb == "replay" || verb == "report") {
         command.kind = verb == "replay" ? Command::Kind::replay : Command::Kind::report;
         command.text = read_word(words, line, "file name");
@@ -158,6 +230,8 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         command.kind = Command::Kind::seed;
         command.a = read_int(words, line, "seed");
         if (command.a < 0) bad_line(line, "negative seed");
+    } else if (verb == "pad") {
+        parse_pad(command, words, line);
     } else if (verb == "editor") {
         command.kind = Command::Kind::editor;
         words >> command.text;  // no name: a new stage

@@ -9,17 +9,25 @@ namespace autoplay {
 struct Command {
     enum class Kind {
         frames, measure, key, click, move, cursor, wheel, focus, shot, expect_scene, expect_file, until_scene,
-        until_goal, play, replay, seed, report, city_drawing, editor, edit, quit
+        until_goal, play, replay, seed, report, city_drawing, ghost, pad, editor, edit, quit
     };
+    // pad: what is done to which virtual pad.
+    enum class PadAction { attach, detach, button, press, axis };
     Kind kind = Kind::frames;
     int line = 0;
     int virtual_key = 0;   // key, button (buttons as virtual keys 1, 2, 4), click
-    bool down = false;     // key, button; focus: gained; city-drawing: true for piece by piece
-    int a = 0;             // frames, measure: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES; seed: N
+    bool down = false;     // key, button, pad button; focus: gained; city-drawing: true for piece by piece; ghost: on
+    int a = 0;             // frames, measure: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES; seed: N;
+                           // pad axis: the value
     int b = 0;             // move: DY; cursor: Y
     std::string text;      // shot, replay, report: file; expect/until: scene name; expect file: the text to
                            // find; play: stage name ("" = random city)
     std::string file;      // expect file: the file
+    PadAction pad_action = PadAction::attach;
+    std::string pad_kind;  // pad attach: standard, playstation or joystick
+    bool rumble = false;   // pad attach: the pad has motors
+    int pad = 0;           // pad: its number, 0 for the last one plugged in
+    std::string name;      // pad button, press, axis: the button or axis
     std::vector<std::string> words;  // edit: what to do (text) and its values
 };
 

@@ -120,8 +120,8 @@ bool ensure_video() {
             std::fprintf(stderr, "pinwheel: no display to open a window on (%s)\n", SDL_GetError());
             state = -1;
         } else {
-            // A missing joystick subsystem only means no joystick.
-            SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+            // A missing joystick subsystem only means no pads and no joystick.
+            ensure_pads();
             state = 1;
         }
     }
@@ -171,11 +171,14 @@ bool pop(MSG& out) {
 
 void pump_events() {
     post_asked_close();
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // Pads are read without a window too (as the input tests do).
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
     const bool scripted = autoplay::enabled();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
+        if (handle_pad_event(event)) {
+            // The harness's pads are virtual pads: their events come as a real pad's do.
+        } else if (event.type == SDL_QUIT) {
             if (HWND window = main_window()) post(window, WM_CLOSE, 0, 0);
         } else if (event.type == SDL_WINDOWEVENT) {
             if (HWND window = window_from_id(event.window.windowID)) {

@@ -28,6 +28,12 @@ namespace platform::sdl {
 // Starts SDL's video, event and joystick parts once. False (with a message on
 // standard error) when there is no display to open a window on.
 bool ensure_video();
+// Starts SDL's game-controller part (and with it the joystick and event
+// parts) once; false when it cannot be had, which only means no pads.
+bool ensure_pads();
+// Takes a pad's event from the event pump (plugged in, pulled out, used);
+// false for any other event.
+bool handle_pad_event(const SDL_Event& event);
 
 // The one game window (null before it is created). The graphics layer draws into it.
 HWND main_window();

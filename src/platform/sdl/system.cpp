@@ -50,8 +50,26 @@ std::string lock_path(LPCSTR name) {
 int open_lock(LPCSTR name) { return open(lock_path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); }
 
 SDL_Joystick* joystick = nullptr;
+// The number of devices when joystick 1 was last looked for.
+int devices_looked_at = -1;
 
 DWORD axis_position(Sint16 value) { return static_cast<DWORD>(static_cast<int>(value) + 32768); }
+
+// Joystick 1 is the first device that is no game pad (pads are read through
+// gamepad.h); under the harness only its virtual joysticks count. Looked for
+// again only when devices come or go, as telling a pad costs a look through
+// the mapping data.
+SDL_Joystick* open_first_joystick() {
+    const int devices = SDL_NumJoysticks();
+    if (devices == devices_looked_at) return nullptr;
+    devices_looked_at = devices;
+    for (int index = 0; index < devices; ++index) {
+        if (SDL_IsGameController(index)) continue;
+        if (platform::autoplay::enabled() && !SDL_JoystickIsVirtual(index)) continue;
+        return SDL_JoystickOpen(index);
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -100,15 +118,13 @@ MMRESULT WINAPI timeEndPeriod(UINT) { return 0; }
 MMRESULT WINAPI joyGetPosEx(UINT id, JOYINFOEX* info) {
     if (!info || info->dwSize != sizeof(JOYINFOEX)) return JOYERR_PARMS;
     if (id != JOYSTICKID1) return JOYERR_PARMS;
-    if (platform::autoplay::enabled() || !platform::sdl::ensure_video() || !SDL_WasInit(SDL_INIT_JOYSTICK)) {
-        return JOYERR_UNPLUGGED;
-    }
-    SDL_JoystickUpdate();
+    if (!platform::sdl::ensure_pads()) return JOYERR_UNPLUGGED;
+    // The message loop's event pump keeps SDL's joystick state up to date.
     if (joystick && !SDL_JoystickGetAttached(joystick)) {
         SDL_JoystickClose(joystick);
         joystick = nullptr;
     }
-    if (!joystick && SDL_NumJoysticks() > 0) joystick = SDL_JoystickOpen(0);
+    if (!joystick) joystick = open_first_joystick();
     if (!joystick) return JOYERR_UNPLUGGED;
 
     int axes = SDL_JoystickNumAxes(joystick);

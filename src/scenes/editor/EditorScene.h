@@ -41,6 +41,9 @@ public:
     // Escape leaves a test-play for the editor, and the editor for the stage select.
     bool takes_escape() const override { return true; }
     bool reads_all_keys() const override { return true; }
+    // The wheel chooses from the palette (and the items in test-play); a
+    // pad's shoulder buttons turn it as in play.
+    bool reads_wheel() const override { return true; }
     void close() override;
     Corner empty_corner() const override;
 

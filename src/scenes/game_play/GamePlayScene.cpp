@@ -6,15 +6,18 @@
 #include "base/Exception.h"
 #include "city_drawing/GridObjectBatches.h"
 #include "game/GameMain.h"
+#include "ghost/GhostRace.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9Mesh.h"
 #include "graphics/Direct3D9MeshInstances.h"
 #include "graphics/Direct3D9Rectangle.h"
 #include "graphics/Direct3D9SkyBox.h"
 #include "graphics/Direct3D9TextureManager.h"
+#include "input/Input.h"
 #include "play/ActiveObject.h"
 #include "play/Goal.h"
 #include "play/Player.h"
+#include "replay/RunTime.h"
 #include "settings/Config.h"
 #include "settings/SettingDefaults.h"
 #include "sound/SoundManager.h"
@@ -130,6 +133,12 @@ void GamePlayScene::set_up(const StageDescription* stage) {
     }
 
     restart_all();
+    // What a clear will be measured against, before the clear can change it.
+    // A stage held in memory (the editor's) has no best time and no kept run to race.
+    if (!is_watching_replay() && !context_.stage_name.empty() && !stage) {
+        best_before_ = read_best_time(*context_.save_data, get_progress_key());
+    }
+    if (!stage) start_ghost_race();
 
     // The editor's view is quiet; its test-play has the stage's music.
     if (game::Sound* music = sounds->get_sound("bgm"); music && !editing_view_) music->play(true);
@@ -200,6 +209,7 @@ void GamePlayScene::close() {
 
 void GamePlayScene::update() {
     step(next_scene_);
+    if (ghost_race_) ghost_race_->after_update(*this);
     const Message& notice = get_replay_notice();
     if (!notice.empty() && game_main_->notice_.empty()) {
         std::string line = notice.english;
@@ -257,6 +267,15 @@ void GamePlayScene::set_listener(const vector3& position, const vector3& velocit
     sounds->set_listener_velocity(velocity);
     sounds->set_listener_orientation(front, up);
     sounds->commit_3d_settings();
+}
+
+void GamePlayScene::shake_pad(PadShake shake) {
+    // A short thud for a hard landing, a long strong shake for poison.
+    if (shake == PadShake::hard_landing) {
+        get_input()->rumble(0x9000, 0x3000, 180);
+    } else {
+        get_input()->rumble(0xFFFF, 0xC000, 450);
+    }
 }
 
 }  // namespace pinwheel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "city_drawing/GridObjectChunks.h"
@@ -16,6 +17,7 @@ class ViewFrustum;
 
 namespace pinwheel {
 
+class GhostRace;
 class GridObjectBatches;
 class LensTarget;
 
@@ -42,14 +44,17 @@ public:
     void update() override;
     bool render() override;
     bool is_clip_cursor() const override { return true; }
-    // The upper right corner: the replay's label is at the upper left, the
+    // The upper right corner: the run's clock is at the upper left, the
     // medal and the items at the foot.
     Corner empty_corner() const override { return Corner{RECT{0, 0, get_width(), get_height()}, true, false}; }
+    bool reads_wheel() const override { return true; }
     // Puts the effect's colours back to white, white and zero; may throw, so
     // GameMain calls it at the switch, just before deleting the scene.
     void close() override;
 
     void render_shadow(ActiveObject* object, const D3DXMATRIX& view_projection);
+    // The race against the stage's kept best run; null when there is none.
+    const GhostRace* ghost_race() const { return ghost_race_.get(); }
 
     Direct3D9Mesh* goal_mesh_ = nullptr;
     Direct3D9Mesh* shadow_mesh_ = nullptr;
@@ -59,6 +64,7 @@ public:
     Direct3D9Mesh* rocket_mesh_ = nullptr;
     Direct3D9Mesh* umbrella_mesh_ = nullptr;
     Direct3D9Mesh* aim_mesh_ = nullptr;
+    Direct3D9Mesh* ghost_mesh_ = nullptr;  // loaded only when there is a ghost
     Direct3D9SkyBox* sky_box_ = nullptr;
     Direct3D9Rectangle* lens_rectangle_ = nullptr;
     IDirect3DTexture9* lens_texture_ = nullptr;
@@ -84,6 +90,7 @@ protected:
     void stop_all_sounds() override;
     void set_listener(const vector3& position, const vector3& velocity, const vector3& front,
                       const vector3& up) override;
+    void shake_pad(PadShake shake) override;
 
 private:
     friend class LensTarget;
@@ -114,13 +121,26 @@ private:
     void draw_lens_pass();
     void draw_overlays();
     void draw_item_icons();
-    // The replay's label and clock, and the time of a clear.
+    // The run's clock (with "REPLAY" over it while a replay plays), and the
+    // time of a clear.
     void draw_run_labels();
+    // At the goal: the best time the clear is measured against.
+    void draw_best_comparison(LONG top);
+    // How far ahead of the ghost or behind it the player passed its last gate.
+    void draw_ghost_split();
+    // The race against the stage's kept best run, when the "ghost" setting
+    // is on and one is kept (never while watching a replay).
+    void start_ghost_race();
+    // The ghost, see-through, over the city and under everything else.
+    void draw_ghost();
     bool blink_allows() const;
     // Where the city is drawn around: the player, or the editor's camera.
     const vector3& drawing_centre() const;
 
     LensTarget* lens_target_ = nullptr;
+    std::unique_ptr<GhostRace> ghost_race_;
+    // The stage's best time as the stage started: what a clear is measured against.
+    std::optional<int> best_before_;
     std::unique_ptr<GridObjectChunks> city_chunks_;  // made at the first frame drawn batched
     std::unique_ptr<GridObjectBatches> city_batches_;
     std::unique_ptr<Direct3D9MeshInstances> shadow_instances_;

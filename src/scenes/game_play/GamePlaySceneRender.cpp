@@ -139,6 +139,7 @@ bool GamePlayScene::render() {
         draw_city_batched(frustum);
     }
     check(effect->SetVector("object_color", &white), 971);
+    draw_ghost();
 
     const vector3& goal = goal_->position_;
     draw(goal_mesh_, translation(goal.x, goal.y + model_lift, goal.z), 1005, 1006);

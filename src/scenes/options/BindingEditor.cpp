@@ -1,6 +1,7 @@
 #include "scenes/options/BindingEditor.h"
 
 #include "input/Bindings.h"
+#include "input/PadNames.h"
 #include "settings/Config.h"
 
 namespace pinwheel {
@@ -11,6 +12,8 @@ int BindingEditor::joystick_button(int binding) const {
     const JoystickBinding& button = joystick_bindings[binding];
     return config_->get<int>(button.config_key, button.default_button);
 }
+
+int BindingEditor::pad_button(int binding) const { return read_pad_button(*config_, pad_bindings[binding]); }
 
 BindingEditor::Result BindingEditor::bind_key(int binding, int virtual_key) {
     if (!can_store_key(key_bindings[binding], virtual_key)) return Result{Result::cannot_store};
@@ -41,9 +44,24 @@ BindingEditor::Result BindingEditor::bind_joystick_button(int binding, int butto
     return Result{Result::bound};
 }
 
+BindingEditor::Result BindingEditor::bind_pad_button(int binding, int button) {
+    if (!can_bind_pad_button(button)) return Result{Result::cannot_store};
+    const int old_button = pad_button(binding);
+    if (old_button == button) return Result{Result::unchanged};
+    for (int other = 0; other < pad_binding_count; ++other) {
+        if (other == binding || pad_button(other) != button) continue;
+        write_pad_button(*config_, pad_bindings[other], old_button);
+        write_pad_button(*config_, pad_bindings[binding], button);
+        return Result{Result::swapped, other};
+    }
+    write_pad_button(*config_, pad_bindings[binding], button);
+    return Result{Result::bound};
+}
+
 void BindingEditor::restore_defaults() {
     for (const KeyBinding& key : key_bindings) write_key_code(*config_, key, key.default_code);
     for (const JoystickBinding& button : joystick_bindings) config_->set<int>(button.config_key, button.default_button);
+    for (const PadBinding& button : pad_bindings) config_->set<std::string>(button.setting.key, button.setting.fallback);
 }
 
 }  // namespace pinwheel

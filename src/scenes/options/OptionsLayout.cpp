@@ -29,7 +29,8 @@ constexpr float column_title_bottom = 132.0f;
 constexpr float narrow_row_top = 136.0f;
 constexpr float narrow_row_pitch = 29.0f;
 constexpr float narrow_row_height = 26.0f;
-constexpr float narrow_value_width = 92.0f;
+// Room for the longest value ("Mouse L", "Triangle") and a clear gap after the labels.
+constexpr float narrow_value_width = 76.0f;
 constexpr float arrow_width = 16.0f;
 constexpr float arrow_height = 24.0f;
 constexpr float number_width = 70.0f;
@@ -40,14 +41,12 @@ constexpr float switch_inset = 4.0f;
 }  // namespace
 
 OptionsLayout::OptionsLayout(int width, int height) : width_(width), height_(height) {
-    scale_ = std::min(static_cast<float>(width) / design_width, static_cast<float>(height) / design_height);
+    scale_ = screen_scale(width, height);
     origin_x_ = (width - design_width * scale_) / 2.0f;
     origin_y_ = (height - design_height * scale_) / 2.0f;
 }
 
-int OptionsLayout::font_height(int design_pixels) const {
-    return std::max(8, static_cast<int>(std::lround(design_pixels * scale_)));
-}
+int OptionsLayout::font_height(int design_pixels) const { return scaled_font_height(design_pixels, scale_); }
 
 RECT OptionsLayout::to_client(const Box& box) const {
     auto x = [&](float value) { return static_cast<LONG>(std::lround(origin_x_ + value * scale_)); };

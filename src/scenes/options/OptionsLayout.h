@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/ScreenScale.h"
 #include "platform/win32.h"
 
 namespace pinwheel {
@@ -12,8 +13,8 @@ class OptionsLayout {
 public:
     OptionsLayout(int width, int height);
 
-    static constexpr int design_width = 640;
-    static constexpr int design_height = 480;
+    static constexpr int design_width = pinwheel::design_width;
+    static constexpr int design_height = pinwheel::design_height;
 
     float scale() const { return scale_; }
     // A font height given for 640 × 480, at this size.

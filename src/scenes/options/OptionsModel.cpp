@@ -5,6 +5,7 @@
 
 #include "input/Bindings.h"
 #include "input/KeyNames.h"
+#include "input/PadNames.h"
 #include "platform/win32.h"
 #include "scenes/shared/CardLayout.h"
 
@@ -28,12 +29,15 @@ bool OptionsModel::Repeat::fires(bool held) {
     return held_frames_ == 1 || (held_frames_ > repeat_delay && (held_frames_ - repeat_delay) % repeat_interval == 1);
 }
 
-OptionsModel::OptionsModel(game::Config* config, const DisplayChoices& display, bool joystick_present)
-    : editor_(config), joystick_present_(joystick_present), pages_(make_options_pages(config, display)) {}
+OptionsModel::OptionsModel(game::Config* config, const DisplayChoices& display)
+    : editor_(config), pages_(make_options_pages(config, display, &pad_family_)) {}
 
 OptionsOutcome OptionsModel::update(const OptionsInput& input, const OptionsLayout& layout) {
     OptionsOutcome outcome;
     ++quiet_frames_;
+    pad_family_ = input.pad_family;
+    joystick_present_ = input.joystick_present;
+    pad_present_ = input.pad_present;
     // A held direction's repeats count from its own first frame, whatever else happens.
     Directions directions;
     directions.up = up_.fires(input.up);
@@ -42,7 +46,9 @@ OptionsOutcome OptionsModel::update(const OptionsInput& input, const OptionsLayo
     directions.right = right_.fires(input.right);
 
     if (capture_row_ >= 0) {
-        if (input.escape) {
+        // The pad's B is a button to bind while a pad row waits, a way out otherwise.
+        const bool pad_row = row(capture_row_).kind_ == OptionRow::Kind::pad_button;
+        if (input.escape || (input.back && !pad_row)) {
             capture_row_ = -1;
             message_ = Message{};
             outcome.sound = OptionsOutcome::Sound::click;
@@ -51,7 +57,7 @@ OptionsOutcome OptionsModel::update(const OptionsInput& input, const OptionsLayo
         }
         return outcome;
     }
-    if (input.escape) return leave();
+    if (input.escape || input.back) return leave();
 
     if (input.previous_tab || input.next_tab) {
         const int count = static_cast<int>(pages_.size());
@@ -63,7 +69,15 @@ OptionsOutcome OptionsModel::update(const OptionsInput& input, const OptionsLayo
     // A click may have started the wait for a key: the keys are for that now.
     if (capture_row_ >= 0) return outcome;
     if (update_keys(input, directions, outcome)) return leave();
+    forget_confirmation();
     return outcome;
+}
+
+void OptionsModel::forget_confirmation() {
+    if (confirm_row_ < 0) return;
+    if (page_ == confirm_page_ && focus_ == Focus::row && focus_row_ == confirm_row_) return;
+    confirm_row_ = -1;
+    message_ = Message{};
 }
 
 bool OptionsModel::adjusting() const {
@@ -285,10 +299,19 @@ unsigned OptionsModel::step_row(int index, int direction) {
 unsigned OptionsModel::activate_row(int index) {
     OptionRow& activated = row(index);
     message_ = Message{};
-    if (activated.kind_ == OptionRow::Kind::key || activated.kind_ == OptionRow::Kind::joystick_button) {
+    if (activated.kind_ == OptionRow::Kind::key || activated.kind_ == OptionRow::Kind::joystick_button ||
+        activated.kind_ == OptionRow::Kind::pad_button) {
         start_capture(index);
         return change_none;
     }
+    // A row that asks first does its work on the second press.
+    if (!activated.confirm_.empty() && !(confirm_row_ == index && confirm_page_ == page_)) {
+        confirm_row_ = index;
+        confirm_page_ = page_;
+        message_ = activated.confirm_;
+        return change_none;
+    }
+    confirm_row_ = -1;
     const unsigned changes = activated.activate();
     if (!activated.done_.empty()) message_ = activated.done_;
     return changes;
@@ -300,17 +323,35 @@ void OptionsModel::start_capture(int index) {
         message_ = to_message(text::no_joystick);
         return;
     }
+    if (waiting.kind_ == OptionRow::Kind::pad_button && !pad_present_) {
+        message_ = to_message(text::no_pad);
+        return;
+    }
     capture_row_ = index;
     drag_row_ = -1;
-    message_ = waiting.kind_ == OptionRow::Kind::key ? press_key_message(waiting.label_)
-                                                     : press_joystick_button_message(waiting.label_);
+    switch (waiting.kind_) {
+    case OptionRow::Kind::key: message_ = press_key_message(waiting.label_); break;
+    case OptionRow::Kind::joystick_button: message_ = press_joystick_button_message(waiting.label_); break;
+    default: message_ = press_pad_button_message(waiting.label_); break;
+    }
 }
 
 unsigned OptionsModel::update_capture(const OptionsInput& input) {
     const OptionRow& waiting = row(capture_row_);
     BindingEditor::Result result;
     std::string name;
-    if (waiting.kind_ == OptionRow::Kind::key) {
+    std::string old_name;
+    if (waiting.kind_ == OptionRow::Kind::pad_button) {
+        if (input.click) {
+            capture_row_ = -1;
+            message_ = Message{};
+            return change_none;
+        }
+        // The d-pad, Start and the like keep moving about the screen: the wait goes on.
+        if (!can_bind_pad_button(input.new_pad_button)) return change_none;
+        name = pad_button_label(input.new_pad_button, pad_family_);
+        result = editor_.bind_pad_button(waiting.binding_, input.new_pad_button);
+    } else if (waiting.kind_ == OptionRow::Kind::key) {
         const int key = input.new_key;
         if (key == 0 || key == full_screen_key) return change_none;
         name = key_name(key);
@@ -320,6 +361,7 @@ unsigned OptionsModel::update_capture(const OptionsInput& input) {
             message_ = Message{};
             return change_none;
         }
+        old_name = key_name(editor_.key_code(waiting.binding_));
         result = editor_.bind_key(waiting.binding_, key);
     } else {
         if (input.click) {
@@ -343,7 +385,7 @@ unsigned OptionsModel::update_capture(const OptionsInput& input) {
         message_ = cannot_use_message(name, waiting.label_);
         return change_none;
     case BindingEditor::Result::taken:
-        message_ = already_used_message(name, binding_label(waiting.kind_, result.other));
+        message_ = refused_swap_message(name, binding_label(waiting.kind_, result.other), old_name);
         return change_none;
     case BindingEditor::Result::unchanged:
         return change_none;
@@ -351,13 +393,9 @@ unsigned OptionsModel::update_capture(const OptionsInput& input) {
     return change_none;
 }
 
-const Label& OptionsModel::binding_label(OptionRow::Kind kind, int binding) const {
-    for (const OptionsPage& page : pages_) {
-        for (const auto& candidate : page.rows) {
-            if (candidate->kind_ == kind && candidate->binding_ == binding) return candidate->label_;
-        }
-    }
-    return text::controls_tab;
+const Label& OptionsModel::binding_label(OptionRow::Kind kind, int binding) {
+    // Also the bindings no row offers (X and Y).
+    return kind == OptionRow::Kind::key ? key_binding_label(binding) : button_binding_label(binding);
 }
 
 }  // namespace pinwheel

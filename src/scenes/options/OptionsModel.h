@@ -22,9 +22,14 @@ struct OptionsInput {
     bool right = false;
     bool previous_tab = false;  // went down
     bool next_tab = false;
-    bool escape = false;        // went down
+    bool escape = false;        // Escape or the pad's Back went down
+    bool back = false;          // the pad's B went down
     int new_key = 0;            // the lowest virtual key that went down, or 0
     int new_joystick_button = 0;  // the lowest joystick button that went down (1-based), or 0
+    int new_pad_button = -1;    // the lowest pad button (GAMEPAD_BUTTON_…) that went down, or -1
+    bool joystick_present = false;
+    bool pad_present = false;
+    DWORD pad_family = 0;       // how the pad in use prints its buttons (GAMEPAD_FAMILY_…)
 };
 
 // What a frame of the options screen asks of the game.
@@ -36,11 +41,11 @@ struct OptionsOutcome {
 };
 
 // The options screen without its drawing: the pages, which part has the
-// focus, the mouse, the keys and the joystick moving it and changing values,
-// and the wait for a key or joystick button to bind.
+// focus, the mouse, the keys, the joystick and the pad moving it and changing
+// values, and the wait for a key, joystick button or pad button to bind.
 class OptionsModel {
 public:
-    OptionsModel(game::Config* config, const DisplayChoices& display, bool joystick_present);
+    OptionsModel(game::Config* config, const DisplayChoices& display);
 
     OptionsOutcome update(const OptionsInput& input, const OptionsLayout& layout);
 
@@ -54,6 +59,8 @@ public:
     int focus_row() const { return focus_row_; }
     // The row waiting for a key or button, or -1.
     int capture_row() const { return capture_row_; }
+    // The action row that asked to be pressed again, or -1.
+    int confirm_row() const { return confirm_row_; }
     const Message& message() const { return message_; }
     // Whether a value may still be on its way: a slider dragged or a direction held.
     bool adjusting() const;
@@ -97,16 +104,23 @@ private:
     unsigned update_capture(const OptionsInput& input);
     unsigned drag(const OptionsInput& input, const OptionsLayout& layout);
     float bar_fraction(int index, const OptionsLayout& layout, int x) const;
-    const Label& binding_label(OptionRow::Kind kind, int binding) const;
+    static const Label& binding_label(OptionRow::Kind kind, int binding);
     void say(unsigned changes, OptionsOutcome& outcome);
+    // A row that asked for a second press forgets it once the focus leaves it.
+    void forget_confirmation();
 
     BindingEditor editor_;
-    bool joystick_present_;
+    // Read by the pad rows; before the pages, which point at it.
+    DWORD pad_family_ = 0;
+    bool joystick_present_ = false;
+    bool pad_present_ = false;
     std::vector<OptionsPage> pages_;
     int page_ = 0;
     Focus focus_ = Focus::tabs;
     int focus_row_ = 0;
     int capture_row_ = -1;
+    int confirm_row_ = -1;
+    int confirm_page_ = -1;
     int drag_row_ = -1;
     Message message_;
     Repeat up_;

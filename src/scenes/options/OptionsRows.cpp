@@ -7,6 +7,7 @@
 
 #include "input/Bindings.h"
 #include "input/KeyNames.h"
+#include "input/PadNames.h"
 #include "scenes/options/BindingEditor.h"
 #include "settings/Config.h"
 #include "settings/SettingDefaults.h"
@@ -279,10 +280,24 @@ private:
     BindingEditor editor_;
 };
 
+class PadButtonRow : public OptionRow {
+public:
+    PadButtonRow(const Label& label, game::Config* config, int binding, const DWORD* family)
+        : OptionRow(label, Kind::pad_button), editor_(config), family_(family) {
+        binding_ = binding;
+    }
+    std::string value_text() const override { return pad_button_label(editor_.pad_button(binding_), *family_); }
+
+private:
+    BindingEditor editor_;
+    const DWORD* family_;
+};
+
 class RestoreControlsRow : public OptionRow {
 public:
     RestoreControlsRow(const Label& label, game::Config* config) : OptionRow(label, Kind::action), editor_(config) {
         done_ = to_message(text::controls_restored);
+        confirm_ = to_message(text::confirm_restore);
     }
     std::string value_text() const override { return ""; }
     unsigned activate() override {
@@ -306,20 +321,27 @@ void add_row(OptionsPage& page, std::unique_ptr<OptionRow> row) {
     place(page, std::move(row), 0, static_cast<int>(page.rows.size()));
 }
 
-// The labels of the bindings, in the order of key_bindings and joystick_bindings.
+// The labels of the bindings, in the order of key_bindings; the joystick's
+// and the pad's are those of a, b, x, y, l, r among them.
 constexpr const Label* key_labels[key_binding_count] = {
     &text::side_step_left, &text::side_step_right, &text::forward,  &text::walk_back, &text::jump_or_use,
     &text::walk,           &text::button_x,        &text::button_y, &text::button_l,  &text::button_r,
 };
-constexpr const Label* joystick_labels[joystick_binding_count] = {
-    &text::jump_or_use, &text::walk, &text::button_x, &text::button_y, &text::button_l, &text::button_r,
-};
-// The keys as a player reads them: the way to walk first.
-constexpr int key_order[key_binding_count] = {2, 3, 0, 1, 4, 5, 6, 7, 8, 9};
+constexpr int first_button_binding = 4;
+// The keys as a player reads them: the way to walk first. X and Y are read
+// but no screen uses them yet, so they are not offered.
+constexpr int key_order[] = {2, 3, 0, 1, 4, 5, 8, 9};
+// The joystick's and the pad's buttons offered: a, b, l, r.
+constexpr int button_order[] = {0, 1, 4, 5};
 
 }  // namespace
 
-std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayChoices& display) {
+const Label& key_binding_label(int binding) { return *key_labels[binding]; }
+
+const Label& button_binding_label(int binding) { return *key_labels[first_button_binding + binding]; }
+
+std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayChoices& display,
+                                            const DWORD* pad_family) {
     using Format = SliderRow::Format;
     const SliderRow::Range sensitivity{-5.0f, 5.0f, 0.1f, true};
     std::vector<OptionsPage> pages(5);
@@ -332,6 +354,17 @@ std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayC
                                                   unbounded(settings::mouse_y_sensitivity), sensitivity,
                                                   Format::one_decimal, change_input));
     add_row(pages[0], std::make_unique<InvertVerticalRow>(text::invert_vertical, config));
+    // The pad's right stick under its own title, a row's space below the mouse.
+    pages[0].section_titles.push_back(SectionTitle{0, 3, text::game_pad});
+    const BoundedSetting<float>& look_speed = settings::pad_look_sensitivity;
+    place(pages[0],
+          std::make_unique<SliderRow>(text::look_speed, config, look_speed,
+                                      SliderRow::Range{look_speed.low, look_speed.high, 0.1f, false}, Format::one_decimal,
+                                      change_input),
+          0, 4);
+    place(pages[0], std::make_unique<ToggleRow>(text::invert_vertical, config, settings::pad_invert_y, change_input),
+          0, 5);
+    place(pages[0], std::make_unique<ToggleRow>(text::rumble, config, settings::pad_rumble, change_input), 0, 6);
 
     pages[1].tab = text::sound_tab;
     // The percent shown is how loud, not the decibels the file holds.
@@ -361,19 +394,24 @@ std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayC
     add_row(pages[3], std::make_unique<SliderRow>(text::field_of_view, config, field_of_view,
                                                   SliderRow::Range{field_of_view.low, field_of_view.high, 5.0f, false},
                                                   Format::whole, change_stored));
+    add_row(pages[3], std::make_unique<ToggleRow>(text::ghost, config, settings::ghost, change_stored));
 
     OptionsPage& controls = pages[4];
     controls.tab = text::controls_tab;
     controls.column_titles = {text::keyboard_and_mouse, text::joystick};
-    for (int slot = 0; slot < key_binding_count; ++slot) {
-        const int binding = key_order[slot];
-        place(controls, std::make_unique<KeyRow>(*key_labels[binding], config, binding), 0, slot);
+    int slot = 0;
+    for (int binding : key_order) place(controls, std::make_unique<KeyRow>(*key_labels[binding], config, binding), 0, slot++);
+    // The joystick's buttons, then the pad's under their own title, then the way back to the defaults.
+    slot = 0;
+    for (int binding : button_order) {
+        place(controls, std::make_unique<JoystickButtonRow>(button_binding_label(binding), config, binding), 1, slot++);
     }
-    for (int binding = 0; binding < joystick_binding_count; ++binding) {
-        place(controls, std::make_unique<JoystickButtonRow>(*joystick_labels[binding], config, binding), 1, binding);
+    controls.section_titles.push_back(SectionTitle{1, slot++, text::game_pad});
+    for (int binding : button_order) {
+        place(controls, std::make_unique<PadButtonRow>(button_binding_label(binding), config, binding, pad_family), 1,
+              slot++);
     }
-    // Under the joystick's buttons, a row's space apart.
-    place(controls, std::make_unique<RestoreControlsRow>(text::restore_defaults, config), 1, joystick_binding_count + 1);
+    place(controls, std::make_unique<RestoreControlsRow>(text::restore_defaults, config), 1, slot);
     return pages;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
 #include "scenes/options/DisplayChoices.h"
 #include "scenes/options/OptionsTexts.h"
 
@@ -31,7 +32,7 @@ enum Change : unsigned {
 
 class OptionRow {
 public:
-    enum class Kind { slider, toggle, choice, key, joystick_button, action };
+    enum class Kind { slider, toggle, choice, key, joystick_button, pad_button, action };
 
     OptionRow(const Label& label, Kind kind) : label_(label), kind_(kind) {}
     virtual ~OptionRow() = default;
@@ -52,20 +53,36 @@ public:
     Kind kind_;
     int column_ = 0;   // placement on its page
     int slot_ = 0;
-    int binding_ = -1;  // key and joystick rows: the binding's index
+    int binding_ = -1;  // key, joystick and pad rows: the binding's index
     Message done_;      // action rows: what to say when done
+    Message confirm_;   // action rows that ask first: what to ask (empty: none asked)
+};
+
+// A title over the rows below it within a column, at a row's place.
+struct SectionTitle {
+    int column = 0;
+    int slot = 0;
+    Label label;
 };
 
 struct OptionsPage {
     Label tab;
     // One column, or two with a title each.
     std::vector<Label> column_titles;
+    std::vector<SectionTitle> section_titles;
     std::vector<std::unique_ptr<OptionRow>> rows;
 
     int columns() const { return column_titles.empty() ? 1 : static_cast<int>(column_titles.size()); }
 };
 
-// The pages in tab order: mouse, sound, display, game play, controls.
-std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayChoices& display);
+// What a binding does, by its index into key_bindings, or into the
+// joystick's and the pad's bindings (a, b, x, y, l, r).
+const Label& key_binding_label(int binding);
+const Label& button_binding_label(int binding);
+
+// The pages in tab order: mouse and pad, sound, display, game play, controls.
+// The pad rows name their buttons as the family `pad_family` points to prints them.
+std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayChoices& display,
+                                            const DWORD* pad_family);
 
 }  // namespace pinwheel

@@ -65,9 +65,7 @@ LONG scaled(const OptionsLayout& layout, float design_pixels) {
 OptionsScene::OptionsScene(GameMain* game_main)
     : Scene(game_main),
       return_scene_(game_main->previous_scene_name_ == "stage_select" ? "stage_select" : "title"),
-      model_(get_config(),
-             read_display_choices(get_direct_3d(), WindowSize{get_width(), get_height()}),
-             get_input()->joystick_present_) {
+      model_(get_config(), read_display_choices(get_direct_3d(), WindowSize{get_width(), get_height()})) {
     Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
     sprite_texture_ = textures->load("sprite", "media/image/title.png");
     // Shared with the title, which keeps it loaded: going back and forth loads it once.
@@ -89,7 +87,7 @@ OptionsInput OptionsScene::read_input() {
     // is bound to, so a player can always find the way back here.
     read.click = input->is_key_pressed(VK_LBUTTON);
     read.click_held = input->is_key_held(VK_LBUTTON);
-    read.confirm = (Input::is_pressed(input->a_) && !read.click) || input->is_key_pressed(VK_RETURN) ||
+    read.confirm = Input::is_pressed(input->a_not_mouse_) || input->is_key_pressed(VK_RETURN) ||
                    input->is_key_pressed(VK_SPACE);
     read.up = Input::is_held(input->up_) || input->is_key_held(VK_UP);
     read.down = Input::is_held(input->down_) || input->is_key_held(VK_DOWN);
@@ -98,8 +96,13 @@ OptionsInput OptionsScene::read_input() {
     read.previous_tab = Input::is_pressed(input->l_) || input->is_key_pressed(VK_PRIOR);
     read.next_tab = Input::is_pressed(input->r_) || input->is_key_pressed(VK_NEXT);
     read.escape = Input::is_pressed(input->escape_);
+    read.back = Input::is_pressed(input->cancel_);
     read.new_key = input->first_pressed_key();
     read.new_joystick_button = input->first_pressed_joystick_button();
+    read.new_pad_button = input->first_pressed_pad_button();
+    read.joystick_present = input->joystick_present_;
+    read.pad_present = input->pad_present_;
+    read.pad_family = input->pad_family();
     return read;
 }
 
@@ -194,7 +197,8 @@ bool OptionsScene::render() {
     draw_rows(layout);
 
     const bool held = input->is_key_held(VK_LBUTTON);
-    back_button_.draw(direct_3d, sprite_texture_, width, height, input->mouse_client_x_, input->mouse_client_y_, held);
+    back_button_.draw(direct_3d, sprite_texture_, width, height, input->mouse_client_x_, input->mouse_client_y_, held,
+                      model_.focus() == OptionsModel::Focus::back);
     draw_texts(layout);
 
     // Smaller than the stage select's: this screen's parts are small.
@@ -246,15 +250,19 @@ void OptionsScene::draw_rows(const OptionsLayout& layout) {
             }
             break;
         case OptionRow::Kind::key:
-        case OptionRow::Kind::joystick_button: {
+        case OptionRow::Kind::joystick_button:
+        case OptionRow::Kind::pad_button: {
             const D3DCOLOR ground = model_.capture_row() == i ? colour::card : well;
             draw_stretched(sprite, sprite_texture_, sheet::white_square, inset(area, 0, scaled(layout, 3.0f)), ground);
             break;
         }
-        case OptionRow::Kind::action:
-            draw_card(sprite, sprite_texture_, inset(box, scaled(layout, 16.0f), scaled(layout, 2.0f)), accent,
+        case OptionRow::Kind::action: {
+            // Orange while it waits to be pressed again.
+            const D3DCOLOR ground = model_.confirm_row() == i ? colour::hover : accent;
+            draw_card(sprite, sprite_texture_, inset(box, scaled(layout, 16.0f), scaled(layout, 2.0f)), ground,
                       2.0f * layout.scale());
             break;
+        }
         }
     }
 }
@@ -283,11 +291,19 @@ void OptionsScene::draw_texts(const OptionsLayout& layout) {
     const OptionsPage& page = model_.page();
     const int columns = page.columns();
     Direct3D9Font* row_font = font(direct_3d, layout, columns > 1 ? 14 : 17);
+    // Small enough that two titles side by side keep apart at 640 × 480.
+    Direct3D9Font* title_font = font(direct_3d, layout, 13);
     for (int column = 0; column < static_cast<int>(page.column_titles.size()); ++column) {
         const RECT title_box = layout.column_title(column, columns);
-        Direct3D9Font* title_font = font(direct_3d, layout, 15);
         draw_label(title_font, title_box.left + scaled(layout, 8.0f), middle_y(title_box, title_font),
                    page.column_titles[column], accent);
+    }
+    // Within a column, as large as the column titles; on a page of one column, nearer its rows' size.
+    Direct3D9Font* section_font = columns > 1 ? title_font : font(direct_3d, layout, 16);
+    for (const SectionTitle& section : page.section_titles) {
+        const RECT title_box = layout.row(section.column, section.slot, columns);
+        draw_label(section_font, title_box.left + scaled(layout, 8.0f), middle_y(title_box, section_font),
+                   section.label, accent);
     }
     for (int i = 0; i < static_cast<int>(page.rows.size()); ++i) {
         const OptionRow& row = *page.rows[i];
@@ -307,6 +323,7 @@ void OptionsScene::draw_texts(const OptionsLayout& layout) {
             break;
         case OptionRow::Kind::key:
         case OptionRow::Kind::joystick_button:
+        case OptionRow::Kind::pad_button:
             // The row waiting for a key blinks its dots.
             if (model_.capture_row() != i) {
                 draw_centred(row_font, area, value, colour::ink);

@@ -10,7 +10,8 @@ namespace pinwheel {
 
 namespace text {
 
-inline constexpr Label mouse_tab{"Mouse", "\x83\x7D\x83\x45\x83\x58"};  // マウス
+inline constexpr Label mouse_tab{"Mouse and pad",
+                                 "\x83\x7D\x83\x45\x83\x58\x81\x45\x83\x70\x83\x62\x83\x68"};  // マウス・パッド
 inline constexpr Label sound_tab{"Sound", "\x89\xB9"};  // 音
 inline constexpr Label display_tab{"Display", "\x89\xE6\x96\xCA"};  // 画面
 inline constexpr Label game_play_tab{"Game play", "\x83\x51\x81\x5B\x83\x80"};  // ゲーム
@@ -18,6 +19,8 @@ inline constexpr Label controls_tab{"Controls", "\x91\x80\x8D\xEC"};  // 操作
 inline constexpr Label horizontal_sensitivity{"Horizontal sensitivity", "\x89\xA1\x82\xCC\x8A\xB4\x93\x78"};  // 横の感度
 inline constexpr Label vertical_sensitivity{"Vertical sensitivity", "\x8F\x63\x82\xCC\x8A\xB4\x93\x78"};  // 縦の感度
 inline constexpr Label invert_vertical{"Invert vertical", "\x8F\xE3\x89\xBA\x94\xBD\x93\x5D"};  // 上下反転
+inline constexpr Label look_speed{"Look speed", "\x8E\x8B\x93\x5F\x82\xCC\x91\xAC\x82\xB3"};  // 視点の速さ
+inline constexpr Label rumble{"Rumble", "\x90\x55\x93\xAE"};  // 振動
 inline constexpr Label volume{"Volume", "\x89\xB9\x97\xCA"};  // 音量
 inline constexpr Label mute{"Mute", "\x8F\xC1\x89\xB9"};  // 消音
 inline constexpr Label full_screen{"Full screen", "\x91\x53\x89\xE6\x96\xCA"};  // 全画面
@@ -29,15 +32,17 @@ inline constexpr Label show_frame_rate{
 inline constexpr Label draw_distance{"Draw distance", "\x95\x60\x89\xE6\x8B\x97\x97\xA3"};  // 描画距離
 inline constexpr Label detail_distance{"Detail distance", "\x8F\xDA\x8D\xD7\x8B\x97\x97\xA3"};  // 詳細距離
 inline constexpr Label field_of_view{"Field of view", "\x8E\x8B\x96\xEC\x8A\x70"};  // 視野角
+inline constexpr Label ghost{"Ghost", "\x83\x53\x81\x5B\x83\x58\x83\x67"};  // ゴースト
 inline constexpr Label keyboard_and_mouse{
     "Keyboard and mouse", "\x83\x4C\x81\x5B\x83\x7B\x81\x5B\x83\x68\x81\x45\x83\x7D\x83\x45\x83\x58"};  // キーボード・マウス
 inline constexpr Label joystick{"Joystick", "\x83\x57\x83\x87\x83\x43\x83\x58\x83\x65\x83\x42\x83\x62\x83\x4E"};  // ジョイスティック
+inline constexpr Label game_pad{"Game pad", "\x83\x51\x81\x5B\x83\x80\x83\x70\x83\x62\x83\x68"};  // ゲームパッド
 inline constexpr Label forward{"Forward", "\x91\x4F\x82\xD6"};  // 前へ
 inline constexpr Label walk_back{"Walk back", "\x8C\xE3\x82\xEB\x82\xD6"};  // 後ろへ
 inline constexpr Label side_step_left{"Side-step left", "\x8D\xB6\x82\xD6"};  // 左へ
 inline constexpr Label side_step_right{"Side-step right", "\x89\x45\x82\xD6"};  // 右へ
 inline constexpr Label jump_or_use{"Jump / use", "\x83\x57\x83\x83\x83\x93\x83\x76\x81\x45\x8E\x67\x82\xA4"};  // ジャンプ・使う
-inline constexpr Label walk{"Walk", "\x95\xE0\x82\xAD"};  // 歩く
+inline constexpr Label walk{"Walk (hold)", "\x89\x9F\x82\xB5\x82\xC4\x95\xE0\x82\xAD"};  // 押して歩く
 inline constexpr Label button_x{"Button X", "\x58\x83\x7B\x83\x5E\x83\x93"};  // Xボタン
 inline constexpr Label button_y{"Button Y", "\x59\x83\x7B\x83\x5E\x83\x93"};  // Yボタン
 inline constexpr Label button_l{"Button L", "\x4C\x83\x7B\x83\x5E\x83\x93"};  // Lボタン
@@ -49,6 +54,13 @@ inline constexpr Label off{"Off", "\x83\x49\x83\x74"};  // オフ
 inline constexpr Label no_joystick{"No joystick is connected.",
                                    "\x83\x57\x83\x87\x83\x43\x83\x58\x83\x65\x83\x42\x83\x62\x83\x4E\x82\xAA\x82\xC2"
                                    "\x82\xC8\x82\xAA\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"};  // ジョイスティックがつながっていません
+inline constexpr Label no_pad{"No game pad is connected.",
+                              "\x83\x51\x81\x5B\x83\x80\x83\x70\x83\x62\x83\x68\x82\xAA\x82\xC2\x82\xC8\x82\xAA"
+                              "\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"};  // ゲームパッドがつながっていません
+inline constexpr Label confirm_restore{"Press again to put every control back to its default.",
+                                       "\x82\xE0\x82\xA4\x88\xEA\x93\x78\x89\x9F\x82\xB7\x82\xC6\x91\x80\x8D\xEC"
+                                       "\x82\xF0\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF\x82\xB5\x82\xDC"
+                                       "\x82\xB7"};  // もう一度押すと操作を初期設定に戻します
 inline constexpr Label controls_restored{"The controls are back to their defaults.",
                                          "\x91\x80\x8D\xEC\x82\xF0\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF\x82"
                                          "\xB5\x82\xDC\x82\xB5\x82\xBD"};  // 操作を初期設定に戻しました
@@ -61,11 +73,12 @@ inline constexpr const char* times = "\x81\x7E";  // ×
 // While a key is awaited for the row: "Press a key for Forward. Esc cancels."
 Message press_key_message(const Label& row);
 Message press_joystick_button_message(const Label& row);
+Message press_pad_button_message(const Label& row);
 // The key went to the row and the row's old key to `other`.
 Message swapped_message(const Label& other);
 // The key cannot be written for the row (a blank, or a mouse button for a letter key).
 Message cannot_use_message(const std::string& key_name, const Label& row);
-// The key is `other`'s, and `other` could not take the row's old key.
-Message already_used_message(const std::string& key_name, const Label& other);
+// The key is `other`'s, and `other` cannot take the row's old key (`old_key_name`) in exchange.
+Message refused_swap_message(const std::string& key_name, const Label& other, const std::string& old_key_name);
 
 }  // namespace pinwheel

@@ -23,14 +23,15 @@ public:
     RECT box(int width, int height) const { return at_foot_ ? rect_at_foot(width, height) : rect(width, height); }
     static bool is_hit(int width, int height, int x, int y);
     // The title's and the stage select's options button chosen this frame:
-    // the key O, or the action button pressed with the pointer on the button.
+    // the key O, the pad's Start, or a left click on the button.
     static bool options_chosen(const Input& input, int width, int height);
 
     // Adds the button to the sprite batch the screen has begun, draws the
-    // batch so far and writes the label over it. Under the pointer the card
-    // turns orange, and sinks while the action button is held there.
+    // batch so far and writes the label over it. Under the pointer, or with
+    // the focus of the keys and pads, the card turns orange; it sinks while
+    // the mouse button is held over it.
     void draw(Direct3D9* direct_3d, IDirect3DTexture9* sheet, int width, int height, int pointer_x, int pointer_y,
-              bool held, float opacity = 1.0f) const;
+              bool held, bool focused, float opacity = 1.0f) const;
 
 private:
     Label label_;

@@ -1,5 +1,6 @@
 #include "scenes/stage_select/StageSelectModel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -178,20 +179,16 @@ StageSelectModel::Click StageSelectModel::second_click(int x, int y, std::string
     return Click::replay;
 }
 
+StageSelectModel::Click StageSelectModel::turn_page(int step) {
+    page_ += step;
+    build_stage_list();
+    save_data_->set<int>("stage-select.page", page_);
+    return step < 0 ? Click::previous_page : Click::next_page;
+}
+
 StageSelectModel::Click StageSelectModel::click(int x, int y, std::string& chosen) {
-    Click result = Click::nothing;
-    if (is_previous_arrow_hit(x, y)) {
-        --page_;
-        result = Click::previous_page;
-    } else if (is_next_arrow_hit(x, y)) {
-        ++page_;
-        result = Click::next_page;
-    }
-    if (result != Click::nothing) {
-        build_stage_list();
-        save_data_->set<int>("stage-select.page", page_);
-        return result;
-    }
+    if (is_previous_arrow_hit(x, y)) return turn_page(-1);
+    if (is_next_arrow_hit(x, y)) return turn_page(1);
     if (const StageCard* card = get_hit_replay_button(x, y)) {
         chosen = card->replay_file_;
         return Click::replay;
@@ -206,6 +203,41 @@ StageSelectModel::Click StageSelectModel::click(int x, int y, std::string& chose
         return Click::stage;
     }
     return Click::nothing;
+}
+
+StageSelectFocus::Page StageSelectModel::focus_page() const {
+    StageSelectFocus::Page page;
+    page.cards = static_cast<int>(std::min<std::size_t>(stage_list_.size(), 4));
+    for (int card = 0; card < page.cards; ++card) page.replay[card] = !stage_list_[card].replay_file_.empty();
+    page.previous = page_ > 0;
+    page.next = has_next_page();
+    return page;
+}
+
+StageSelectModel::Click StageSelectModel::choose(const StageSelectFocus::Target& target, std::string& chosen) {
+    using Part = StageSelectFocus::Part;
+    if (!StageSelectFocus::offers(focus_page(), target)) return Click::nothing;
+    switch (target.part) {
+    case Part::previous_arrow: return turn_page(-1);
+    case Part::next_arrow: return turn_page(1);
+    case Part::card:
+        chosen = stage_list_[target.card].name_;
+        return Click::stage;
+    case Part::replay_button:
+        chosen = stage_list_[target.card].replay_file_;
+        return Click::replay;
+    case Part::options: break;
+    }
+    return Click::nothing;
+}
+
+StageSelectModel::Click StageSelectModel::second_choose(const StageSelectFocus::Target& target,
+                                                        std::string& chosen) const {
+    if (!target.has_card() || !StageSelectFocus::offers(focus_page(), target)) return Click::nothing;
+    const StageCard& card = stage_list_[target.card];
+    if (card.replay_file_.empty()) return Click::nothing;
+    chosen = card.replay_file_;
+    return Click::replay;
 }
 
 }  // namespace pinwheel

@@ -7,6 +7,7 @@
 
 #include "platform/win32.h"
 #include "scenes/shared/CardLayout.h"
+#include "scenes/stage_select/StageSelectFocus.h"
 
 namespace game {
 class Config;
@@ -72,6 +73,14 @@ public:
     // replay offers it (its file in `chosen`); anything else does nothing.
     Click second_click(int x, int y, std::string& chosen) const;
 
+    // What the page offers the focus of the keys and pads.
+    StageSelectFocus::Page focus_page() const;
+    // The action button on a focused part, as a click on it (the options
+    // button is the screen's to open: nothing here).
+    Click choose(const StageSelectFocus::Target& target, std::string& chosen);
+    // The second button on a focused card or its play button, as a right-click on the card.
+    Click second_choose(const StageSelectFocus::Target& target, std::string& chosen) const;
+
     int page_ = 0;
     int file_count_ = 0;
     bool all_medals_ = false;
@@ -86,6 +95,8 @@ public:
 
 private:
     int progress(const std::string& key);
+    // Turns the page by `step`, rebuilds its list and stores it.
+    Click turn_page(int step);
 
     game::Config* save_data_;
     int width_;

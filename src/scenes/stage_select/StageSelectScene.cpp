@@ -42,6 +42,11 @@ StageSelectScene::StageSelectScene(GameMain* game_main)
     notice_ = game_main->notice_;
     game_main->notice_ = Message{};
     load_previews();
+    const Input* input = get_input();
+    last_pointer_x_ = input->mouse_client_x_;
+    last_pointer_y_ = input->mouse_client_y_;
+    focus_shown_ = input->left_by_buttons_;
+    focus_.fit(model_.focus_page());
 }
 
 StageSelectScene::~StageSelectScene() {
@@ -79,7 +84,21 @@ void StageSelectScene::watch_replay(const std::string& path) {
 void StageSelectScene::update() {
     Input* input = get_input();
     model_.set_client_size(get_width(), get_height());
-    if (CornerButton::options_chosen(*input, get_width(), get_height())) {
+    const MenuInput menu = read_menu_input(*input, last_pointer_x_, last_pointer_y_);
+    last_pointer_x_ = menu.pointer_x;
+    last_pointer_y_ = menu.pointer_y;
+    const StageSelectFocus::Page page = model_.focus_page();
+    focus_.fit(page);
+    // The pointer moving takes the lead from the keys and pads; a direction
+    // shows the focus where it is first, and moves it after.
+    if (menu.pointer_moved) focus_shown_ = false;
+    if (menu.direction != Direction::none) {
+        if (focus_shown_) focus_.move(menu.direction, page);
+        focus_shown_ = true;
+    }
+    const bool chosen_options = menu.choose && focus_shown_ && focus_.target().part == StageSelectFocus::Part::options;
+    if (chosen_options || CornerButton::options_chosen(*input, get_width(), get_height())) {
+        input->left_by_buttons_ = !menu.click;
         ok_sound_->play(false);
         next_scene_ = "options";
         return;
@@ -90,30 +109,44 @@ void StageSelectScene::update() {
         next_scene_ = "editor";
         return;
     }
-    const bool action = Input::is_pressed(input->a_);
-    const bool second = Input::is_pressed(input->b_);
-    if (!action && !second) return;
+    if (!menu.click && !menu.second_click && !menu.choose && !menu.second) return;
     notice_ = Message{};
 
     std::string chosen;
-    if (!action) {
+    // A turned page is rebuilt by the click: what it showed is let go after.
+    const std::vector<StageCard> shown = model_.stage_list_;
+    if (menu.click) {
+        // The mouse's own buttons act where the pointer is, whatever they are bound to.
+        input->left_by_buttons_ = false;
+        act(model_.click(menu.pointer_x, menu.pointer_y, chosen), chosen, shown);
+    } else if (menu.second_click) {
         // The second button on a card watches its kept run; elsewhere it does nothing.
-        if (model_.second_click(input->mouse_client_x_, input->mouse_client_y_, chosen) ==
-            StageSelectModel::Click::replay) {
+        if (model_.second_click(menu.pointer_x, menu.pointer_y, chosen) == StageSelectModel::Click::replay) {
             watch_replay(chosen);
         }
-        return;
+    } else if (!focus_shown_) {
+        // The first press of a key or pad button shows where the focus is.
+        focus_shown_ = true;
+    } else if (menu.choose) {
+        input->left_by_buttons_ = true;
+        act(model_.choose(focus_.target(), chosen), chosen, shown);
+    } else if (model_.second_choose(focus_.target(), chosen) == StageSelectModel::Click::replay) {
+        input->left_by_buttons_ = true;
+        watch_replay(chosen);
     }
+}
 
-    // The page may be rebuilt by the click: forget the shown pictures first.
-    const std::vector<StageCard> shown = model_.stage_list_;
-    switch (model_.click(input->mouse_client_x_, input->mouse_client_y_, chosen)) {
+void StageSelectScene::act(StageSelectModel::Click click, const std::string& chosen,
+                           const std::vector<StageCard>& shown) {
+    switch (click) {
     case StageSelectModel::Click::previous_page:
     case StageSelectModel::Click::next_page: {
+        // The page was rebuilt: the pictures shown go, the new page's come.
         Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
         for (const StageCard& card : shown) textures->unload(card.texture_name_.c_str());
         preview_textures_.clear();
         load_previews();
+        focus_.fit(model_.focus_page());
         ok_sound_->play(false);
         break;
     }
@@ -137,6 +170,10 @@ void StageSelectScene::update() {
     }
 }
 
+bool StageSelectScene::is_focused(StageSelectFocus::Part part, int card) const {
+    return focus_shown_ && focus_.target() == StageSelectFocus::Target{part, card};
+}
+
 bool StageSelectScene::render() {
     Direct3D9* direct_3d = get_direct_3d();
     IDirect3DDevice9* device = direct_3d->get_device();
@@ -146,7 +183,8 @@ bool StageSelectScene::render() {
     const int height = get_height();
     const int mouse_x = input->mouse_client_x_;
     const int mouse_y = input->mouse_client_y_;
-    const bool held = Input::is_held(input->a_);
+    // The pointer's look follows the mouse's own button.
+    const bool held = Input::is_held(input->mouse_left_);
     model_.set_client_size(width, height);
 
     check(device->BeginScene(), module, 108);
@@ -164,7 +202,8 @@ bool StageSelectScene::render() {
         const float cy = centre_y(card.rect_);
         const float card_width = static_cast<float>(rect_width(card.rect_));
         const float offset = card_offset(card, mouse_x, mouse_y, held);
-        const D3DCOLOR card_color = &card == hit ? colour::hover : colour::card;
+        const bool lit = &card == hit || is_focused(StageSelectFocus::Part::card, static_cast<int>(k));
+        const D3DCOLOR card_color = lit ? colour::hover : colour::card;
         const float frame_scale = (card_width + 10.0f) / 128.0f;
         draw_layer(sprite, sprite_texture_, sheet::white_square, 64.0f, 64.0f,
                    scale_and_move(frame_scale, cx - 5.0f, cy + 5.0f), colour::shadow);
@@ -186,7 +225,8 @@ bool StageSelectScene::render() {
         }
         if (!card.replay_file_.empty()) {
             const RECT button = model_.get_replay_button_rect(card);
-            const bool over = model_.get_hit_replay_button(mouse_x, mouse_y) == &card;
+            const bool over = model_.get_hit_replay_button(mouse_x, mouse_y) == &card ||
+                              is_focused(StageSelectFocus::Part::replay_button, static_cast<int>(k));
             const RECT source{over ? replay_button_size : 0, 0, over ? 2 * replay_button_size : replay_button_size,
                               replay_button_size};
             draw_layer(sprite, replay_button_texture_, source, 0.0f, 0.0f,
@@ -202,21 +242,23 @@ bool StageSelectScene::render() {
     const int previous_width = rect_width(sheet::previous_arrow);
     const int next_width = rect_width(sheet::next_arrow);
     if (model_.page_ > 0) {
-        const RECT source = model_.is_previous_arrow_hit(mouse_x, mouse_y) ? moved_right(sheet::previous_arrow, 256)
-                                                                           : sheet::previous_arrow;
+        const bool lit = model_.is_previous_arrow_hit(mouse_x, mouse_y) ||
+                         is_focused(StageSelectFocus::Part::previous_arrow);
+        const RECT source = lit ? moved_right(sheet::previous_arrow, 256) : sheet::previous_arrow;
         draw_layer_centred(sprite, sprite_texture_, source,
                            scale_and_move(1.0f, previous_width / 2.0f + 5.0f, height / 2.0f), 0xFFFFFFFF);
     }
     if (model_.has_next_page()) {
-        const RECT source =
-            model_.is_next_arrow_hit(mouse_x, mouse_y) ? moved_right(sheet::next_arrow, 256) : sheet::next_arrow;
+        const bool lit = model_.is_next_arrow_hit(mouse_x, mouse_y) || is_focused(StageSelectFocus::Part::next_arrow);
+        const RECT source = lit ? moved_right(sheet::next_arrow, 256) : sheet::next_arrow;
         draw_layer_centred(sprite, sprite_texture_, source,
                            scale_and_move(1.0f, width - next_width / 2.0f - 5.0f, height / 2.0f), 0xFFFFFFFF);
     }
 
-    options_button_.draw(direct_3d, sprite_texture_, width, height, mouse_x, mouse_y, held);
+    options_button_.draw(direct_3d, sprite_texture_, width, height, mouse_x, mouse_y, held,
+                         is_focused(StageSelectFocus::Part::options));
     if (model_.offers_new_stage()) {
-        new_stage_button_.draw(direct_3d, sprite_texture_, width, height, mouse_x, mouse_y, held);
+        new_stage_button_.draw(direct_3d, sprite_texture_, width, height, mouse_x, mouse_y, held, false);
         draw_edit_buttons(sprite, mouse_x, mouse_y, held);
     }
 

@@ -4,6 +4,8 @@
 
 #include "game/Scene.h"
 #include "scenes/shared/CornerButton.h"
+#include "scenes/shared/MenuInput.h"
+#include "scenes/stage_select/StageSelectFocus.h"
 #include "scenes/stage_select/StageSelectModel.h"
 
 class Direct3D9Font;
@@ -18,8 +20,9 @@ namespace pinwheel {
 // The stage select: up to four preview cards a page between two arrows,
 // with its own pointer. Clicking a card starts that stage's intro; a cleared
 // card shows its best time and, when its run is kept, a play button (or a
-// right-click on the card) that watches the replay. The extension pages
-// open the stage editor: "New stage" (or N), and "Edit" on each card.
+// right-click on the card) that watches the replay. The keys and pads move a
+// focus over the same parts instead, shown once they are used. The extension
+// pages open the stage editor: "New stage" (or N), and "Edit" on each card.
 class StageSelectScene : public Scene {
 public:
     explicit StageSelectScene(GameMain* game_main);
@@ -49,11 +52,20 @@ public:
     Message notice_;
     CornerButton options_button_{text::options};
     CornerButton new_stage_button_{text::new_stage, true};
+    // The part the keys and pads act on, and whether it is shown (once they
+    // are used, until the pointer moves).
+    StageSelectFocus focus_;
+    bool focus_shown_ = false;
 
 private:
     void load_previews();
     void unload_previews();
     void watch_replay(const std::string& path);
+    // Does what a click or a chosen part asked for.
+    void act(StageSelectModel::Click click, const std::string& chosen, const std::vector<StageCard>& shown);
+    bool is_focused(StageSelectFocus::Part part, int card = 0) const;
+    int last_pointer_x_ = 0;
+    int last_pointer_y_ = 0;
     // How far the card sinks under the pointer while the button is held.
     float card_offset(const StageCard& card, int mouse_x, int mouse_y, bool held) const;
     void draw_best_times(int mouse_x, int mouse_y, bool held);

@@ -72,7 +72,10 @@ void StoryTextScene::load(const std::string& path) {
 
 void StoryTextScene::update() {
     Input* input = get_input();
-    if (scroll_.update(Input::is_held(input->a_), Input::is_held(input->b_))) next_scene_ = scene_after_;
+    // The mouse's own buttons hurry the story whatever they are bound to, as the bound keys and pad buttons do.
+    const bool first = Input::is_held(input->a_) || Input::is_held(input->mouse_left_);
+    const bool second = Input::is_held(input->b_) || Input::is_held(input->mouse_right_);
+    if (scroll_.update(first, second)) next_scene_ = scene_after_;
 }
 
 bool StoryTextScene::render() {

@@ -6,6 +6,7 @@
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9TextureManager.h"
 #include "input/Input.h"
+#include "scenes/shared/MenuInput.h"
 #include "scenes/shared/SpriteDrawing.h"
 #include "scenes/shared/SpriteSheet.h"
 #include "sound/SoundManager.h"
@@ -36,15 +37,25 @@ TitleScene::~TitleScene() = default;
 
 void TitleScene::update() {
     Input* input = get_input();
-    const bool pressed = Input::is_pressed(input->a_);
-    // The options screen opens once the intro is over (or skipped), by its button or the key O.
-    if (intro_.state_ == TitleIntro::swaying && CornerButton::options_chosen(*input, get_width(), get_height())) {
-        ok_sound_->play(false);
-        next_scene_ = "options";
-        return;
+    // The previous pointer position does not matter here: nothing follows the pointer.
+    const MenuInput menu = read_menu_input(*input, input->mouse_client_x_, input->mouse_client_y_);
+    const bool pressed = menu.click || menu.choose;
+    // The options screen opens once the intro is over (or skipped), by its button, the key O or Start.
+    if (intro_.state_ == TitleIntro::swaying) {
+        if (menu.direction == Direction::up || menu.direction == Direction::right) options_focused_ = true;
+        if (menu.direction == Direction::down || menu.direction == Direction::left) options_focused_ = false;
+        if ((options_focused_ && menu.choose) || CornerButton::options_chosen(*input, get_width(), get_height())) {
+            input->left_by_buttons_ = !menu.click;
+            ok_sound_->play(false);
+            next_scene_ = "options";
+            return;
+        }
     }
     if (pressed) ok_sound_->play(false);
-    if (intro_.update(pressed, bgm_->get_current_time())) next_scene_ = "stage_select";
+    if (intro_.update(pressed, bgm_->get_current_time())) {
+        input->left_by_buttons_ = !menu.click;
+        next_scene_ = "stage_select";
+    }
 }
 
 bool TitleScene::render() {
@@ -114,8 +125,9 @@ void TitleScene::draw_options_button() {
     const Input* input = get_input();
     const int x = input->mouse_client_x_;
     const int y = input->mouse_client_y_;
-    const bool held = Input::is_held(input->a_);
-    options_button_.draw(get_direct_3d(), title_texture_, get_width(), get_height(), x, y, held, 1.0f - intro_.flash_);
+    const bool held = Input::is_held(input->mouse_left_);
+    options_button_.draw(get_direct_3d(), title_texture_, get_width(), get_height(), x, y, held, options_focused_,
+                         1.0f - intro_.flash_);
     if (CornerButton::is_hit(get_width(), get_height(), x, y)) {
         draw_pointer(get_direct_3d()->get_sprite(), title_texture_, x, y, held);
     }

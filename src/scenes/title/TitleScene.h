@@ -12,8 +12,9 @@ class Sound;
 namespace pinwheel {
 
 // The first screen: the title music plays once while the intro runs (logo,
-// second logo, the picture zooming to upside-down size and swaying); the
-// action button skips the intro, and pressed again leads to the stage select.
+// second logo, the picture zooming to upside-down size and swaying); a click
+// or the action button skips the intro, and again leads to the stage select.
+// Once the intro is over, up or right gives the options button the focus.
 class TitleScene : public Scene {
 public:
     explicit TitleScene(GameMain* game_main);
@@ -32,6 +33,8 @@ public:
     TitleIntro intro_;
     // Shown once the intro is over.
     CornerButton options_button_{text::options};
+    // The keys' and pads' focus is on the options button.
+    bool options_focused_ = false;
 
 private:
     void draw_options_button();

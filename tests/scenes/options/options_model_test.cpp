@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/win32.h"
 #include "scenes/options/OptionsModel.h"
 #include "settings/Config.h"
@@ -30,6 +31,7 @@ protected:
         OptionsInput input;
         input.pointer_x = pointer_x_;
         input.pointer_y = pointer_y_;
+        input.pad_present = pad_present_;
         if (set) set(input);
         pointer_x_ = input.pointer_x;
         pointer_y_ = input.pointer_y;
@@ -54,6 +56,13 @@ protected:
         const OptionRow& row = *model_.page().rows[index];
         return layout_.row(row.column_, row.slot_, model_.page().columns());
     }
+    int index_of_kind(OptionRow::Kind kind, int binding) const {
+        const auto& rows = model_.page().rows;
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            if (rows[i]->kind_ == kind && rows[i]->binding_ == binding) return i;
+        }
+        return -1;
+    }
     int index_of(const char* english) const {
         const auto& rows = model_.page().rows;
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -63,10 +72,11 @@ protected:
     }
 
     game::Config config_;
-    OptionsModel model_{&config_, display, false};
+    OptionsModel model_{&config_, display};
     OptionsLayout layout_{640, 480};
     int pointer_x_ = 0;
     int pointer_y_ = 0;
+    bool pad_present_ = false;
 };
 
 TEST_F(OptionsScreen, KeysMoveTheFocusBetweenBackTabsAndRows) {
@@ -268,9 +278,10 @@ TEST_F(OptionsScreen, EscapeOrAClickElsewhereStopsTheWaitWithoutLeaving) {
 TEST_F(OptionsScreen, JoystickRowsWaitForAJoystickButtonWhenThereIsOne) {
     for (bool present : {false, true}) {
         game::Config config;
-        OptionsModel model(&config, display, present);
+        OptionsModel model(&config, display);
         auto step = [&](const std::function<void(OptionsInput&)>& set) {
             OptionsInput in;
+            in.joystick_present = present;
             set(in);
             model.update(in, layout_);
         };
@@ -292,8 +303,98 @@ TEST_F(OptionsScreen, JoystickRowsWaitForAJoystickButtonWhenThereIsOne) {
         EXPECT_EQ(model.capture_row(), -1);
         EXPECT_EQ(config.get<int>("input.joystick.a", 0), 3);
         EXPECT_EQ(config.get<int>("input.joystick.b", 0), 1);
-        EXPECT_EQ(model.message().english, "Swapped with Walk.");
+        EXPECT_EQ(model.message().english, "Swapped with Walk (hold).");
     }
+}
+
+TEST_F(OptionsScreen, PadRowsWaitForAPadButtonWhenThereIsOne) {
+    show(controls_page);
+    const int pad_jump = index_of_kind(OptionRow::Kind::pad_button, 0);
+    ASSERT_GE(pad_jump, 0);
+    const RECT row = row_rect(pad_jump);
+    click_at(centre_x(row), centre_y(row));
+    EXPECT_EQ(model_.capture_row(), -1);
+    EXPECT_EQ(model_.message().english, "No game pad is connected.");
+
+    pad_present_ = true;
+    frame();
+    click_at(centre_x(row), centre_y(row));
+    ASSERT_EQ(model_.capture_row(), pad_jump);
+    EXPECT_EQ(model_.message().english, "Press a button on the pad for Jump / use.  Esc or Back cancels.");
+    // The d-pad and Start are no bindings: the wait goes on. B is a binding
+    // here, not the way back, and swaps with the button that had it.
+    frame([](OptionsInput& in) { in.new_pad_button = GAMEPAD_BUTTON_DPAD_UP; });
+    frame([](OptionsInput& in) { in.new_pad_button = GAMEPAD_BUTTON_START; });
+    EXPECT_EQ(model_.capture_row(), pad_jump);
+    const OptionsOutcome bound = frame([](OptionsInput& in) {
+        in.new_pad_button = GAMEPAD_BUTTON_B;
+        in.back = true;
+    });
+    EXPECT_FALSE(bound.leave);
+    EXPECT_EQ(bound.changes, change_input);
+    EXPECT_EQ(config_.get<std::string>("input.pad.a", ""), "b");
+    EXPECT_EQ(config_.get<std::string>("input.pad.x", ""), "a");
+    EXPECT_EQ(model_.message().english, "Swapped with Button X.");
+
+    // A PlayStation pad names its buttons as they are printed on it.
+    frame([](OptionsInput& in) { in.pad_family = GAMEPAD_FAMILY_PS4; });
+    EXPECT_EQ(model_.page().rows[pad_jump]->value_text(), "Circle");
+
+    // Back (as Escape) ends the wait and changes nothing.
+    frame();
+    click_at(centre_x(row), centre_y(row));
+    ASSERT_EQ(model_.capture_row(), pad_jump);
+    EXPECT_FALSE(press(&OptionsInput::escape).leave);
+    EXPECT_EQ(model_.capture_row(), -1);
+    EXPECT_EQ(config_.get<std::string>("input.pad.a", ""), "b");
+}
+
+// The pad's B leaves the screen as Escape does, when nothing waits for a button.
+TEST_F(OptionsScreen, ThePadsBLeaves) { EXPECT_TRUE(press(&OptionsInput::back).leave); }
+
+TEST_F(OptionsScreen, RestoringTheDefaultsAsksFirst) {
+    config_.set<char>("input.key.up", 'I');
+    show(controls_page);
+    const int restore = index_of("Restore defaults");
+    const RECT button = row_rect(restore);
+    click_at(centre_x(button), centre_y(button));
+    EXPECT_EQ(model_.confirm_row(), restore);
+    EXPECT_EQ(model_.message().english, "Press again to put every control back to its default.");
+    EXPECT_EQ(config_.get<char>("input.key.up", '?'), 'I');
+
+    // Looking elsewhere forgets the question.
+    frame([](OptionsInput& in) { in.pointer_moved = true; in.pointer_x = 100; in.pointer_y = 150; });
+    EXPECT_EQ(model_.confirm_row(), -1);
+    EXPECT_TRUE(model_.message().empty());
+    click_at(centre_x(button), centre_y(button));
+    frame();
+    EXPECT_EQ(config_.get<char>("input.key.up", '?'), 'I');
+    EXPECT_EQ(click_at(centre_x(button), centre_y(button)).changes, change_input);
+    EXPECT_EQ(config_.get<char>("input.key.up", '?'), 'W');
+    EXPECT_EQ(model_.message().english, "The controls are back to their defaults.");
+}
+
+// A key refused because its binding cannot take the old key in exchange says so.
+TEST_F(OptionsScreen, ARefusedSwapSaysWhy) {
+    show(controls_page);
+    const int jump = index_of("Jump / use");
+    click_at(centre_x(row_rect(jump)), centre_y(row_rect(jump)));
+    EXPECT_EQ(key('W').changes, change_none);
+    EXPECT_EQ(model_.message().english, "W is Forward's key, and Forward cannot take Mouse L in exchange.");
+    EXPECT_EQ(config_.get<int>("input.key.a", 0), VK_LBUTTON);
+}
+
+// X and Y are read but nothing uses them yet: the screen does not offer them,
+// and the walking button says it is held.
+TEST_F(OptionsScreen, TheControlsOfferOnlyButtonsThatDoSomething) {
+    show(controls_page);
+    for (const auto& row : model_.page().rows) {
+        const bool key_x_or_y = row->kind_ == OptionRow::Kind::key && (row->binding_ == 6 || row->binding_ == 7);
+        const bool button_x_or_y = row->kind_ != OptionRow::Kind::key && (row->binding_ == 2 || row->binding_ == 3);
+        EXPECT_FALSE(key_x_or_y || button_x_or_y) << row->label_.english;
+    }
+    EXPECT_GE(index_of("Walk (hold)"), 0);
+    EXPECT_EQ(index_of("Walk"), -1);
 }
 
 }  // namespace

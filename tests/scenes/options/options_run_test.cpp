@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "scenes/options/OptionsLayout.h"
 #include "support/FrontEndFolder.h"
 #include "support/TestSupport.h"
 
@@ -66,6 +67,22 @@ std::pair<int, int> size_of(const std::string& png) {
     int width = 0, height = 0, channels = 0;
     if (!stbi_info(png.c_str(), &width, &height, &channels)) return {0, 0};
     return {width, height};
+}
+
+// The pixels of the area (right and bottom outside) that are not `color`.
+int pixels_not(const std::string& png, const RECT& area, std::uint32_t color) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* data = stbi_load(png.c_str(), &width, &height, &channels, 3);
+    if (!data) return -1;
+    int others = 0;
+    for (int y = area.top; y < area.bottom && y < height; ++y) {
+        for (int x = area.left; x < area.right && x < width; ++x) {
+            const unsigned char* p = data + (static_cast<size_t>(y) * width + x) * 3;
+            others += ((std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]) != color;
+        }
+    }
+    stbi_image_free(data);
+    return others;
 }
 
 TEST_F(OptionsRun, EscapeOrBackReturnsToTheScreenItCameFrom) {
@@ -152,6 +169,51 @@ TEST_F(OptionsRun, TheWindowSizeArrowStaysUnderThePointer) {
                       "shot larger.png\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
     EXPECT_EQ(size_of(shot("larger.png")), std::make_pair(1024, 768));
+}
+
+// The pad alone: Start opens the screen, L turns to the controls, the d-pad
+// walks to the pad's action button, A waits, Y is the new binding. The
+// bindings read as printed on the pad in use, at 640 × 480 and 1280 × 720.
+TEST_F(OptionsRun, APadButtonReboundWithThePad) {
+    struct Case {
+        const char* kind;
+        const char* size;
+    };
+    const Case cases[] = {{"standard", "video.width 640\nvideo.height 480\n"},
+                          {"playstation", "video.width 1280\nvideo.height 720\n"}};
+    const std::string tap = "frames 1\n";
+    auto pad = [](const std::string& button) { return "pad press " + button + "\nframes 1\n"; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        game_.write("pinwheel.config", c.size);
+        auto result = run(std::string("pad attach ") + c.kind + "\nframes 2\n" + pad("a") + pad("start") +
+                          "until scene options 5\n" + tap + pad("leftshoulder") + pad("dpdown") + pad("dpright") +
+                          pad("dpdown") + pad("dpdown") + pad("dpdown") + pad("dpdown") + "shot before.png\n" +
+                          pad("a") + pad("y") +
+                          "expect file pinwheel.config input.pad.a y\n"
+                          "expect file pinwheel.config input.pad.y a\n"
+                          "shot " + c.kind + "_bindings.png\n" + pad("b") + "until scene title 5\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+    }
+}
+
+// At 640 × 480 the controls' two column titles keep apart, and every label
+// ends well before its value's box: a strip of plain card lies between.
+TEST_F(OptionsRun, TheControlsTitlesAndLabelsKeepClearOfEachOther) {
+    auto result = run(options_from_title + click_at(controls_tab_x, tab_y) + "cursor 5 400\nframes 2\nshot controls.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const pinwheel::OptionsLayout layout(640, 480);
+    const RECT second_title = layout.column_title(1, 2);
+    const RECT between_titles{second_title.left - 16, second_title.top + 2, second_title.left + 8, second_title.bottom - 2};
+    EXPECT_EQ(pixels_not(shot("controls.png"), between_titles, FrontEndFolder::white_square), 0);
+    for (int column = 0; column < 2; ++column) {
+        for (int slot = 0; slot < 9; ++slot) {
+            const RECT value = layout.value_area(column, slot, 2);
+            const RECT before_value{value.left - 12, value.top + 3, value.left, value.bottom - 3};
+            EXPECT_EQ(pixels_not(shot("controls.png"), before_value, FrontEndFolder::white_square), 0)
+                << "column " << column << ", row " << slot;
+        }
+    }
 }
 
 }  // namespace

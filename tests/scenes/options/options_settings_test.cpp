@@ -23,6 +23,8 @@ using namespace pinwheel;
 enum Page { mouse_page, sound_page, display_page, game_play_page, controls_page };
 
 const DisplayChoices display{{{640, 480}, {800, 600}, {1280, 720}}, {0, 2, 4}, 0};
+// The pad rows name the buttons of a pad of the standard layout.
+const DWORD standard_pad = 0;
 
 // A settings store read from the text of a settings file, as the game reads it.
 game::Config config_from(const std::string& text) {
@@ -79,7 +81,7 @@ TEST(OptionsSettings, SlidersStepWithinTheirEndsAndOverZero) {
     };
     for (const Case& c : cases) {
         game::Config config = config_from(c.file_value ? std::string(c.key) + " " + c.file_value + "\n" : "");
-        auto pages = make_options_pages(&config, display);
+        auto pages = make_options_pages(&config, display, &standard_pad);
         const unsigned change = row_of(pages, c.page, c.row).step(c.direction);
         EXPECT_EQ(change, c.change) << c.row << " from " << (c.file_value ? c.file_value : "default");
         EXPECT_NEAR(config.get<float>(c.key, -99.0f), c.expected, 1e-4f) << c.row;
@@ -88,7 +90,7 @@ TEST(OptionsSettings, SlidersStepWithinTheirEndsAndOverZero) {
 
 TEST(OptionsSettings, ASliderTakesTheValueWhereTheBarIsClicked) {
     game::Config config;
-    auto pages = make_options_pages(&config, display);
+    auto pages = make_options_pages(&config, display, &standard_pad);
     OptionRow& volume = row_of(pages, sound_page, "Volume");
     // A quarter as loud: two halvings of loudness, 20 dB down.
     EXPECT_EQ(volume.set_fraction(0.26f), change_volume);
@@ -109,7 +111,7 @@ TEST(OptionsSettings, BadValuesShowTheirDefaults) {
     game::Config config = config_from(
         "audio.volume loud\ninput.key.up AB\ncamera.fov 1,5\ninput.mouse.x_sensitivity\nvideo.display_fps yes\n"
         "input.joystick.a one\nvideo.width 800x\ninput.key.a left\nvideo.multi_sample_type 4.0\n");
-    auto pages = make_options_pages(&config, display);
+    auto pages = make_options_pages(&config, display, &standard_pad);
     struct Case {
         Page page;
         const char* row;
@@ -143,7 +145,7 @@ TEST(OptionsSettings, BadValuesShowTheirDefaults) {
 
 TEST(OptionsSettings, SwitchesAndChoices) {
     game::Config config = config_from("input.mouse.y_sensitivity 1.5\nvideo.width 800\nvideo.height 600\n");
-    auto pages = make_options_pages(&config, display);
+    auto pages = make_options_pages(&config, display, &standard_pad);
 
     EXPECT_EQ(row_of(pages, sound_page, "Mute").activate(), change_mute);
     EXPECT_EQ(stored(config, "audio.mute"), "1");
@@ -158,6 +160,12 @@ TEST(OptionsSettings, SwitchesAndChoices) {
     config.set<float>("input.mouse.y_sensitivity", 0.0f);
     invert.activate();
     EXPECT_EQ(stored(config, "input.mouse.y_sensitivity"), "-1");
+
+    // The ghost of the best run is on until switched off.
+    OptionRow& ghost = row_of(pages, game_play_page, "Ghost");
+    EXPECT_TRUE(ghost.is_on());
+    EXPECT_EQ(ghost.activate(), change_stored);
+    EXPECT_EQ(stored(config, "play.ghost"), "0");
 
     // The arrows stop at the ends; a click goes round.
     OptionRow& size = row_of(pages, display_page, "Window size");
@@ -181,7 +189,7 @@ TEST(OptionsSettings, ChoicesWithNoOtherChoiceStayAsTheyAre) {
     const DisplayChoices cases[] = {{{}, {}, 0}, {{{640, 480}}, {0}, 0}};
     for (const DisplayChoices& choices : cases) {
         game::Config config;
-        auto pages = make_options_pages(&config, choices);
+        auto pages = make_options_pages(&config, choices, &standard_pad);
         for (const char* english : {"Window size", "Multisampling"}) {
             OptionRow& row = row_of(pages, display_page, english);
             const std::string shown = row.value_text();
@@ -246,15 +254,22 @@ TEST(BindingEditor, JoystickButtonsSwapAndStayInRange) {
 TEST(BindingEditor, RestoredDefaultsAreTheOnesTheInputReads) {
     game::Config defaults;
     Input().load_config(&defaults);
-    game::Config config = config_from("input.key.up I\ninput.key.a 32\ninput.joystick.r 9\ninput.key.l ;\n");
+    game::Config config =
+        config_from("input.key.up I\ninput.key.a 32\ninput.joystick.r 9\ninput.key.l ;\ninput.pad.a y\ninput.pad.y a\n");
     BindingEditor(&config).restore_defaults();
+    auto is_binding = [](const std::string& key) {
+        for (const PadBinding& binding : pad_bindings) {
+            if (key == binding.setting.key) return true;
+        }
+        return key.rfind("input.key.", 0) == 0 || key.rfind("input.joystick.", 0) == 0;
+    };
     int compared = 0;
     for (const auto& [key, value] : defaults.entries()) {
-        if (key.rfind("input.key.", 0) != 0 && key.rfind("input.joystick.", 0) != 0) continue;
+        if (!is_binding(key)) continue;
         EXPECT_EQ(stored(config, key), value) << key;
         ++compared;
     }
-    EXPECT_EQ(compared, key_binding_count + joystick_binding_count);
+    EXPECT_EQ(compared, key_binding_count + joystick_binding_count + pad_binding_count);
 }
 
 // The screen shows and compares the code the game really reads, even for a

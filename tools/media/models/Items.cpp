@@ -1,5 +1,5 @@
 // The game-play models at world size: goal, shadow, the items, the enemies,
-// the rocket aim and the scope overlay.
+// the ghost, the rocket aim and the scope overlay.
 #include <cmath>
 
 #include "Models.h"
@@ -251,6 +251,30 @@ MeshBuilder creature(int body_color, int belly_color, bool cyclops) {
     return m;
 }
 
+// The ghost of the best run: a runner at the player's size (1.6 high, eyes at
+// 1.5), in pale colours the game tints and draws see-through, striding toward
+// +z with a dark visor that shows which way it faces.
+MeshBuilder ghost() {
+    MeshBuilder m;
+    const int body = m.material(rgb(0xF4F8FF));
+    const int limb = m.material(rgb(0xD6E6FF));
+    const int visor = m.material(rgb(0x1D3557));
+    m.sphere({0, 1.47f, 0}, {0.15f, 0.16f, 0.15f}, 16, 8, body);
+    m.box({-0.12f, 1.44f, 0.06f}, {0.12f, 1.53f, 0.15f}, visor);
+    m.lathe({{0.0f, 0.78f}, {0.15f, 0.78f}, {0.2f, 0.95f}, {0.22f, 1.18f}, {0.17f, 1.3f}, {0.06f, 1.33f}, {0.0f, 1.33f}},
+            14, body);
+    // One leg forward, one back; the arms swing the other way.
+    rod(m, {-0.09f, 0.8f, 0}, {-0.1f, 0.45f, 0.14f}, 0.07f, limb);
+    rod(m, {-0.1f, 0.45f, 0.14f}, {-0.1f, 0.05f, 0.06f}, 0.065f, limb);
+    rod(m, {0.09f, 0.8f, 0}, {0.1f, 0.42f, -0.1f}, 0.07f, limb);
+    rod(m, {0.1f, 0.42f, -0.1f}, {0.1f, 0.08f, -0.26f}, 0.065f, limb);
+    rod(m, {-0.24f, 1.24f, 0}, {-0.27f, 0.98f, -0.12f}, 0.055f, limb);
+    rod(m, {-0.27f, 0.98f, -0.12f}, {-0.25f, 0.8f, 0.0f}, 0.05f, limb);
+    rod(m, {0.24f, 1.24f, 0}, {0.27f, 0.98f, 0.12f}, 0.055f, limb);
+    rod(m, {0.27f, 0.98f, 0.12f}, {0.24f, 0.86f, 0.28f}, 0.05f, limb);
+    return m;
+}
+
 // The rocket's aim: a sight in the view plane, drawn in one colour by the game.
 MeshBuilder aim() {
     MeshBuilder m(false);
@@ -330,6 +354,7 @@ void make_item_models(const ModelFolder& out) {
     out.model("poison", poison());
     out.model("enemy", creature(0x7B4FBF, 0xC9B6F2, false));
     out.model("enemy-a", creature(0xE8553A, 0xFFC2A8, true));
+    out.model("ghost", ghost());
     out.model("aim", aim());
     out.model("scope", scope());
 }

@@ -16,7 +16,7 @@ struct ModelFolder {
     void grid_data(const std::string& name, const std::string& text) const;
 };
 
-void make_item_models(const ModelFolder& out);   // goal, shadow, items, enemies, aim, scope
+void make_item_models(const ModelFolder& out);   // goal, shadow, items, enemies, ghost, aim, scope
 void make_city_models(const ModelFolder& out);   // city pieces and their grid-data files
 void make_sky_models(const ModelFolder& out);
 void make_block_models(const ModelFolder& out);  // stairs, steps, platforms, walls, pads    // sky box, sky faces and the ground

@@ -16,20 +16,6 @@
 
 namespace {
 
-class NoDeviceGamePlay : public pinwheel::GamePlay {
-public:
-    using GamePlay::GamePlay;
-
-protected:
-    Direct3D9Mesh* load_model(const std::string&, const std::string&) override { return nullptr; }
-    void delete_sky_box() override {}
-    void create_sky_box(const std::string&, const std::string&) override {}
-    void load_music(const std::string&, const std::string&) override {}
-    game::Sound* get_sound(const char*) override { return nullptr; }
-    void stop_all_sounds() override {}
-    void set_listener(const vector3&, const vector3&, const vector3&, const vector3&) override {}
-};
-
 void check_written_back(const std::string& text) {
     const pinwheel::StageDescription stage = pinwheel::read_stage_text(text);
     if (pinwheel::write_stage_text(stage) != text) std::abort();
@@ -50,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = fuzz::input_file(data, size, ".stage");
     game::Config save_data;
     pinwheel::StandaloneGamePlay services;
-    NoDeviceGamePlay play(services.context(save_data, "fuzz"));
+    pinwheel::SilentGamePlay play(services.context(save_data, "fuzz"));
     try {
         play.load_stage_file(path);
         play.restart_all();
