@@ -8,6 +8,7 @@
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9TextureManager.h"
 #include "input/Input.h"
+#include "play/ActiveObject.h"
 #include "play/Camera.h"
 #include "play/Goal.h"
 #include "play/Player.h"
@@ -19,6 +20,8 @@
 #include "stage_editing/StageProblems.h"
 #include "stage_editing/StageSaving.h"
 #include "world/GridData.h"
+#include "world/GridDataManager.h"
+#include "world/GridObject.h"
 
 namespace pinwheel {
 
@@ -234,7 +237,7 @@ void EditorScene::start_test(bool from_cursor) {
     view_version_ = ~0ul;
     trial_from_start_ = !from_cursor;
     const bool made = guarded([&] { trial_ = std::make_unique<GamePlayScene>(game_main_, played, true); });
-    if (!made) trial_.reset();
+    if (!made) discard_half_built_stage();
     sprite_texture_ = nullptr;
 }
 
@@ -304,11 +307,23 @@ void EditorScene::refresh_occupancy() {
     guarded([&] { occupancy_.build(editor_.stage()); });
 }
 
+void EditorScene::discard_half_built_stage() {
+    // A stage that failed to build (a missing piece, model, sky or music)
+    // leaves what it had made in the game's sets; the next one starts clean.
+    for (GridObject* object : get_grid_object_set()) delete object;
+    get_grid_object_set().clear();
+    for (ActiveObject* object : get_active_object_set()) delete object;
+    get_active_object_set().clear();
+    get_grid_data_manager()->clear();
+}
+
 void EditorScene::refresh_view() {
     if (trial_ || view_version_ == editor_.history().version()) return;
     view_version_ = editor_.history().version();
     if (!view_) {
-        guarded([&] { view_ = std::make_unique<GamePlayScene>(game_main_, editor_.stage(), false); });
+        if (!guarded([&] { view_ = std::make_unique<GamePlayScene>(game_main_, editor_.stage(), false); })) {
+            discard_half_built_stage();
+        }
     } else {
         guarded([&] { view_->rebuild_stage(editor_.stage()); });
     }

@@ -94,6 +94,7 @@ private:
     void update_naming();
     void read_camera_keys();
     void refresh_view();
+    void discard_half_built_stage();
     void refresh_occupancy();
     void update_cursor();
     void use_tool_at_cursor();

@@ -163,6 +163,30 @@ TEST_F(EditorRun, AnInstalledStageOpensAsACopyItsRouteClearsAndSavesUnchanged) {
     EXPECT_EQ(read_file(folder_ / "stage_ext/fish-eye-copy.stage"), read_file(folder_ / "media/stage_ext/fish-eye.stage"));
 }
 
+// A stage naming a piece or music the game does not have opens with the
+// reason said and listed, and the editor goes on.
+TEST_F(EditorRun, AStageTheGameCannotBuildOpensWithItsProblemsSaid) {
+    folder_.write("stage_ext/broken.stage", "player 5 0 5\ngoal 9 0 9\nobject castle 10 0 10 0\nbgm silence\n");
+    const auto result = run("editor broken\nframes 3\nreport report.txt\nedit test\n");
+    // The test-play that cannot start fails the script, saying why.
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.output.find("edit test: nothing to act on (load grid data file \"media/object/castle\""),
+              std::string::npos)
+        << result.output;
+    const std::vector<std::string> lines = report();
+    ASSERT_EQ(lines.size(), 1u) << result.output;
+    EXPECT_NE(lines[0].find("editor broken lines 4 problems 1 cleared 0 testing 0 message load grid data file"),
+              std::string::npos)
+        << lines[0];
+
+    // Without the piece, the music the game lacks is mended in the editor:
+    // the stage then builds and plays.
+    folder_.write("stage_ext/broken.stage", "player 5 0 5\ngoal 9 0 9\nbgm silence\n");
+    const auto mended = run("editor broken\nframes 3\nedit music stage-1\nedit test\nframes 2\nreport report.txt\n");
+    ASSERT_EQ(mended.exit_code, 0) << mended.output;
+    EXPECT_NE(report().back().find("problems 0 cleared 0 testing 1"), std::string::npos) << report().back();
+}
+
 TEST_F(EditorRun, ShowsThePaletteARedOverlapTheProblemsAndTheHelp) {
     for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1280, 720}}) {
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
