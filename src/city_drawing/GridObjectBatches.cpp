@@ -1,6 +1,7 @@
 #include "city_drawing/GridObjectBatches.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/Exception.h"
 #include "city_drawing/ViewFrustum.h"
@@ -16,11 +17,20 @@ void check(HRESULT result, int line) {
     if (FAILED(result)) throw common::exception<long>("GridObjectBatches", line, result);
 }
 
-// The nearest opaque pieces (most of the picture's near surfaces) are drawn
-// into an occlusion buffer of so many cells.
-constexpr size_t occluder_count = 32;
+// The opaque pieces are drawn into an occlusion buffer of so many cells.
 constexpr int occlusion_columns = 128;
 constexpr int occlusion_rows = 96;
+
+// How far behind, in depth, a cross-fade's old level is drawn: a step of the
+// 24-bit depth buffer a unit of the surface's slope, and four steps more.
+constexpr float old_level_slope_bias = 1.0f;
+constexpr float old_level_depth_bias = 4.0f / 16777216.0f;
+
+DWORD float_bits(float value) {
+    DWORD bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // A cross-fade that shows something: a change of level between two different meshes.
 bool is_cross_fading(const GridObject& object) {
@@ -96,8 +106,9 @@ void GridObjectBatches::add_cross_fades(const std::vector<VisiblePiece>& pieces,
         for (size_t i = 0; i < fading_.size(); ++i) {
             if (layers[i] != layer) continue;
             const GridObject& object = *pieces[fading_[i]].object;
+            // Its opaque old subsets go with the opaque city, the others here.
             add_subsets(object.get_lod_mesh(object.get_last_lod()), pieces[fading_[i]].distance, fading_[i], 1.0f,
-                        scratch_entries_, nullptr);
+                        old_level_entries_, &scratch_entries_);
         }
         add_draws(scratch_entries_, false, false, blended_draws_);
         for (size_t i = 0; i < fading_.size(); ++i) {
@@ -108,38 +119,61 @@ void GridObjectBatches::add_cross_fades(const std::vector<VisiblePiece>& pieces,
         }
         add_draws(scratch_entries_, false, true, blended_draws_);
     }
+    add_draws(old_level_entries_, true, true, old_level_draws_);
 }
 
 void GridObjectBatches::find_hidden(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view_projection) {
     hidden_.assign(pieces.size(), 0);
-    nearest_.clear();
-    for (UINT i = 0; i < pieces.size(); ++i) {
-        if (!is_cross_fading(*pieces[i].object)) nearest_.push_back(i);
-    }
-    const size_t count = std::min(occluder_count, nearest_.size());
-    if (count == 0) return;
-    std::partial_sort(nearest_.begin(), nearest_.begin() + count, nearest_.end(),
-                      [&](UINT a, UINT b) { return pieces[a].distance < pieces[b].distance; });
+    // Nearest first, each piece tested against the nearer ones already drawn
+    // into the buffer and, if it shows, drawn into it in turn.
+    nearest_.resize(pieces.size());
+    for (UINT i = 0; i < pieces.size(); ++i) nearest_[i] = i;
+    std::sort(nearest_.begin(), nearest_.end(),
+              [&](UINT a, UINT b) { return pieces[a].distance < pieces[b].distance; });
     occlusion_.reset(occlusion_columns, occlusion_rows);
-    for (size_t k = 0; k < count; ++k) {
-        const UINT i = nearest_[k];
-        const GridObject& object = *pieces[i].object;
-        Direct3D9Mesh* mesh = object.get_lod_mesh(object.get_lod());
-        if (!mesh) continue;
-        const D3DXMATRIX& world_view_projection = pieces_[i].world_view_projection;
-        for (const Direct3D9Mesh::OccluderFace& face : mesh->get_occluder_faces()) {
-            if (!mesh->is_subset_opaque(face.subset)) continue;
-            D3DXVECTOR4 clip[4];
-            for (int c = 0; c < face.corner_count; ++c) {
-                D3DXVec3Transform(&clip[c], &face.corners[c], &world_view_projection);
-            }
-            occlusion_.add_face(clip, face.corner_count);
+    old_level_.reset(occlusion_columns, occlusion_rows);
+    new_level_.reset(occlusion_columns, occlusion_rows);
+    for (UINT i : nearest_) {
+        const OcclusionBuffer::Footprint footprint = occlusion_.footprint(*pieces[i].bounds, view_projection);
+        if (occlusion_.hides(footprint)) {
+            hidden_[i] = 1;
+            continue;
         }
+        // A piece smaller than a cell has no face that covers one.
+        if (footprint.valid && !footprint.spans_cells) continue;
+        const GridObject& object = *pieces[i].object;
+        const D3DXMATRIX& world_view_projection = pieces_[i].world_view_projection;
+        Direct3D9Mesh* mesh = object.get_lod_mesh(object.get_lod());
+        if (!is_cross_fading(object)) {
+            if (mesh) add_occluder(*mesh, world_view_projection, occlusion_);
+            continue;
+        }
+        // A cross-fade draws its old level whole and blends its new level
+        // over it, writing depth: what both cover hides what lies behind.
+        Direct3D9Mesh* old_mesh = object.get_lod_mesh(object.get_last_lod());
+        if (!mesh || !old_mesh) continue;
+        old_level_.clear(footprint);
+        new_level_.clear(footprint);
+        add_occluder(*old_mesh, world_view_projection, old_level_);
+        add_occluder(*mesh, world_view_projection, new_level_);
+        occlusion_.add_covered_by_both(old_level_, new_level_, footprint);
     }
-    // A piece's own triangles lie inside its box, so they never hide it: the
-    // occluders are tested like the others.
-    for (UINT i = 0; i < pieces.size(); ++i) {
-        if (occlusion_.hides(*pieces[i].bounds, view_projection)) hidden_[i] = 1;
+}
+
+void GridObjectBatches::add_occluder(Direct3D9Mesh& mesh, const D3DXMATRIX& world_view_projection,
+                                     OcclusionBuffer& buffer) {
+    const D3DXMATRIX& m = world_view_projection;
+    for (const Direct3D9Mesh::OccluderFace& face : mesh.get_occluder_faces()) {
+        if (!mesh.is_subset_opaque(face.subset)) continue;
+        D3DXVECTOR4 clip[4];
+        for (int c = 0; c < face.corner_count; ++c) {
+            const D3DXVECTOR3& p = face.corners[c];
+            clip[c] = D3DXVECTOR4(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41,
+                                  p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
+                                  p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43,
+                                  p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44);
+        }
+        buffer.add_face(clip, face.corner_count);
     }
 }
 
@@ -149,6 +183,7 @@ void GridObjectBatches::prepare(const std::vector<VisiblePiece>& pieces, const D
     pieces_.clear();
     fading_.clear();
     opaque_draws_.clear();
+    old_level_draws_.clear();
     blended_draws_.clear();
     for (UINT i = 0; i < pieces.size(); ++i) {
         const float* color = pieces[i].object->get_color();
@@ -176,7 +211,20 @@ void GridObjectBatches::draw(const std::vector<Draw>& draws) {
     for (const Draw& draw : draws) instances_.draw(*draw.mesh, draw.subset, draw.first, draw.count);
 }
 
-void GridObjectBatches::draw_opaque() { draw(opaque_draws_); }
+void GridObjectBatches::draw_opaque() {
+    if (!old_level_draws_.empty()) {
+        // The cross-fades' old levels lie a little behind where they are
+        // drawn, so that their new levels, mostly the same surfaces cut into
+        // other triangles, are blended over them and not lost to rounding.
+        IDirect3DDevice9* device = direct_3d_->get_device();
+        check(device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, float_bits(old_level_slope_bias)), __LINE__);
+        check(device->SetRenderState(D3DRS_DEPTHBIAS, float_bits(old_level_depth_bias)), __LINE__);
+        draw(old_level_draws_);
+        check(device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0), __LINE__);
+        check(device->SetRenderState(D3DRS_DEPTHBIAS, 0), __LINE__);
+    }
+    draw(opaque_draws_);
+}
 
 void GridObjectBatches::draw_blended() {
     IDirect3DDevice9* device = direct_3d_->get_device();

@@ -2,12 +2,14 @@
 
 // The city pieces a frame sees, drawn in few draws: every subset of a mesh
 // once for all the pieces that show it (instances, see Direct3D9MeshInstances
-// and the effect's technique_city). Pieces wholly hidden behind the nearest
+// and the effect's technique_city). Pieces wholly hidden behind nearer
 // opaque ones (an occlusion buffer of their largest faces) are left out.
 // Opaque subsets come first, nearest first and unblended, so that the depth
-// test rejects what they hide before it is shaded; then what must be blended
-// as the piece-by-piece drawing blends it: pieces in a cross-fade between
-// their two levels of detail, and subsets that can be seen through.
+// test rejects what they hide before it is shaded: the old levels of pieces in
+// a cross-fade between their two levels of detail (drawn whole, as the
+// piece-by-piece drawing draws them) among them. Then what must be blended as
+// the piece-by-piece drawing blends it: the cross-fades' new levels and
+// subsets that can be seen through.
 
 #include <vector>
 
@@ -28,10 +30,12 @@ public:
     // Sorts the frame's pieces into draws and sends their instance data to the device.
     void prepare(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view, const D3DXMATRIX& projection,
                  const ViewFrustum& frustum);
-    // With technique_city's pass 0 begun: the opaque subsets, depth written.
+    // With technique_city's pass 0 begun: the opaque subsets, depth written
+    // (the cross-fades' old levels a little behind where they lie).
     void draw_opaque();
-    // With technique_city's pass 2 begun: the cross-fades and the see-through
-    // subsets; depth writes are on again afterwards.
+    // With technique_city's pass 2 begun: the cross-fades' new levels (and
+    // their old levels' see-through subsets) and the see-through subsets;
+    // depth writes are on again afterwards.
     void draw_blended();
 
 private:
@@ -61,23 +65,27 @@ private:
     // Turns entries into one draw a subset, each draw's instances ordered
     // by distance, the draws by their first instance's distance.
     void add_draws(std::vector<Entry>& entries, bool nearest_first, bool depth_write, std::vector<Draw>& draws);
-    // The cross-fading pieces, farthest first, in layers whose pieces do not
+    // The cross-fading pieces: their old levels' opaque subsets with the
+    // opaque city; the rest farthest first, in layers whose pieces do not
     // overlap in the picture: within a layer all old levels, then all new ones.
     void add_cross_fades(const std::vector<VisiblePiece>& pieces, const ViewFrustum& frustum);
     void draw(const std::vector<Draw>& draws);
-    // Draws the nearest opaque pieces into the occlusion buffer and marks the
-    // other pieces they hide wholly.
+    // Draws the opaque pieces, nearest first, into the occlusion buffer and
+    // marks the pieces that nearer ones hide wholly.
     void find_hidden(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view_projection);
+    // Draws a mesh's opaque occluder faces into a buffer.
+    static void add_occluder(Direct3D9Mesh& mesh, const D3DXMATRIX& world_view_projection, OcclusionBuffer& buffer);
 
     Direct3D9* direct_3d_;
     Direct3D9MeshInstances instances_;
     std::vector<PieceData> pieces_;
     std::vector<UINT> fading_;  // indices into the frame's pieces
     OcclusionBuffer occlusion_;
+    OcclusionBuffer old_level_, new_level_;  // a cross-fading piece's two levels
     std::vector<char> hidden_;  // a frame's pieces hidden by nearer ones
     std::vector<UINT> nearest_;
-    std::vector<Entry> opaque_entries_, see_through_entries_, scratch_entries_;
-    std::vector<Draw> opaque_draws_, blended_draws_;
+    std::vector<Entry> opaque_entries_, see_through_entries_, scratch_entries_, old_level_entries_;
+    std::vector<Draw> opaque_draws_, old_level_draws_, blended_draws_;
 };
 
 }  // namespace pinwheel

@@ -3,8 +3,8 @@
 // A coarse depth picture of the nearest opaque surfaces, drawn on the CPU,
 // that tells when a box lies wholly behind them, so that what it holds need
 // not be drawn at all. It errs only toward drawing: a cell takes a depth
-// only where a single front-facing triangle covers all of it, and then the
-// triangle's farthest depth over the cell; a box is hidden only when every
+// only where a single front-facing face covers all of it, and then the
+// face's farthest depth over the cell; a box is hidden only when every
 // cell it may touch holds something nearer than the nearest point of the box.
 // Depths are Direct3D's, z / w from 0 at the near plane to 1 at the far one.
 
@@ -15,6 +15,18 @@
 
 class OcclusionBuffer {
 public:
+    // Where a box (in the world) lands: the rectangle of cells its pixels may
+    // fall in and its nearest depth. Not `valid` when part of it lies behind
+    // the eye or it is off the picture.
+    struct Footprint {
+        bool valid = false;
+        int first_column = 0, last_column = -1, first_row = 0, last_row = -1;
+        float nearest = 0;
+        // Whether it spans a whole cell both ways, so that faces of what it
+        // holds may cover one.
+        bool spans_cells = false;
+    };
+
     // Empty (all far), `columns` × `rows` cells over the picture.
     void reset(int columns, int rows);
 
@@ -28,16 +40,29 @@ public:
         add_face(corners, 3);
     }
 
-    // Whether a box (in the world) lies wholly behind what was added.
-    bool hides(const BoundingBox& box, const D3DXMATRIX& view_projection) const;
+    // Empties the cells of a footprint (all cells for one that is not valid).
+    void clear(const Footprint& footprint);
+    // Over a footprint (all cells for one that is not valid), takes the cells
+    // that two buffers of this size both cover, at the farther of their two
+    // depths: what hides a thing drawn whole and then a second thing over it.
+    void add_covered_by_both(const OcclusionBuffer& first, const OcclusionBuffer& second, const Footprint& footprint);
+
+    Footprint footprint(const BoundingBox& box, const D3DXMATRIX& view_projection) const;
+    // Whether what lands there lies wholly behind what was added.
+    bool hides(const Footprint& footprint) const;
+    bool hides(const BoundingBox& box, const D3DXMATRIX& view_projection) const {
+        return hides(footprint(box, view_projection));
+    }
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
 
 private:
+    // The cells of a footprint, or all of them for one that is not valid.
+    Footprint cells_of(const Footprint& footprint) const;
+
     int columns_ = 0;
     int rows_ = 0;
     std::vector<float> depth_;  // row 0 at the bottom of the picture
     bool any_ = false;          // whether any cell holds a depth
-    std::vector<char> below_, above_;  // a triangle's inside corners, two rows at a time
 };

@@ -182,6 +182,12 @@ void Direct3D9Mesh::pick_occluder_faces() {
     // buffer: at least a hundredth of the box's largest side for a quad.
     const D3DXVECTOR3 size = minus(bounds_.max, bounds_.min);
     const float smallest = 0.01f * std::max({size.x * size.y, size.y * size.z, size.z * size.x});
+    // A face flat on the bottom of the model lies on what the model stands
+    // on: it could hide only what lies below the ground.
+    const float ground = bounds_.min.y + 0.01f * size.y;
+    auto on_the_ground = [&](const OccluderFace& face) {
+        return face.corners[0].y <= ground && face.corners[1].y <= ground && face.corners[2].y <= ground;
+    };
     std::vector<OccluderFace> faces;
     for (const D3DXATTRIBUTERANGE& range : subset_ranges_) {
         std::vector<OccluderFace> triangles;
@@ -189,7 +195,7 @@ void Direct3D9Mesh::pick_occluder_faces() {
             const std::uint32_t* corner = indices + static_cast<size_t>(face) * 3;
             if (corner[0] >= vertex_count || corner[1] >= vertex_count || corner[2] >= vertex_count) continue;
             OccluderFace triangle{range.AttribId, 3, {position(corner[0]), position(corner[1]), position(corner[2]), {}}};
-            if (face_area(triangle) >= smallest * 0.5f) triangles.push_back(triangle);
+            if (face_area(triangle) >= smallest * 0.5f && !on_the_ground(triangle)) triangles.push_back(triangle);
         }
         std::vector<bool> used(triangles.size());
         for (size_t i = 0; i < triangles.size(); ++i) {

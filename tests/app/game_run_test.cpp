@@ -242,12 +242,22 @@ TEST_F(GameRun, AMeasurementReportsTheFramesItRan) {
     ASSERT_TRUE(std::regex_search(result.output, report,
                                   std::regex(R"(measure: 3 frames; a frame: wall ([0-9.]+) ms, cpu ([0-9.]+) ms )"
                                              R"(\(main thread ([0-9.]+) ms\), draws ([0-9.]+), triangles ([0-9]+); )"
-                                             R"(peak memory ([0-9.]+) MB)")))
+                                             R"(peak memory ([0-9.]+) MB; )"
+                                             R"(frame time p50 ([0-9.]+) ms, p95 ([0-9.]+) ms, p99 ([0-9.]+) ms, max ([0-9.]+) ms)")))
         << result.output;
     // The title draws its pictures every frame; a process of the game holds some memory.
     EXPECT_GT(std::stod(report[4]), 0.0);
     EXPECT_GT(std::stod(report[5]), 0.0);
     EXPECT_GT(std::stod(report[6]), 1.0);
+    // The spread of the three frames' wall times: rising percentiles, the
+    // slowest frame no faster than the average one.
+    const double wall = std::stod(report[1]), p50 = std::stod(report[7]), p95 = std::stod(report[8]),
+                 p99 = std::stod(report[9]), slowest = std::stod(report[10]);
+    EXPECT_GT(p50, 0.0);
+    EXPECT_LE(p50, p95);
+    EXPECT_LE(p95, p99);
+    EXPECT_LE(p99, slowest);
+    EXPECT_GE(slowest * 1.0001, wall);
 }
 
 TEST_F(GameRun, ABadScriptIsRefusedBeforeTheGameStarts) {

@@ -104,7 +104,12 @@ TEST_P(CityDrawing, LooksAsWhenDrawnPieceByPiece) {
         }
         const int pixels = reference.width * reference.height;
         EXPECT_LT(total / (pixels * 3.0), 0.5);
-        EXPECT_LT(visibly_different, pixels / 1000);
+        // In a cross-fade the old models are drawn with the opaque city,
+        // nearest first and writing depth, where piece by piece paints them
+        // farthest first: where two pieces' outlines cross, the nearer now
+        // wins as it does once the fade is over.
+        const bool cross_fade = std::string(shot) == "fade";
+        EXPECT_LT(visibly_different, cross_fade ? pixels / 250 : pixels / 1000);
     }
 }
 

@@ -42,6 +42,8 @@ TEST(OcclusionBuffer, HidesOnlyWhatLiesWhollyBehindAFaceTheDeviceDraws) {
         {"in front of the wall", box(-1, -1, 5, 1, 1, 6), false},
         {"through the wall", box(-1, -1, 9, 1, 1, 12), false},
         {"behind, but reaching past its edge", box(3, -1, 20, 12, 1, 22), false},
+        // Its outline falls in the wall's outermost cells, not beyond them.
+        {"behind, within a cell of its edges", box(-9.1f, -9.1f, 20, 9.1f, 9.1f, 22), true},
         {"reaching behind the eye", box(-1, -1, -5, 1, 1, 30), false},
         // Projects billions of cells beyond the picture's edges.
         {"reaching just short of the eye, far to the sides", box(-1e9f, -1e9f, 1e-12f, 1e9f, 1e9f, 30), false},
@@ -84,6 +86,46 @@ TEST(OcclusionBuffer, FacesTheDeviceCullsOrCannotDrawHideNothing) {
         c.add(buffer);
         EXPECT_FALSE(buffer.hides(box(-0.01f, -0.01f, 20, 0.01f, 0.01f, 21), square_view())) << c.what;
     }
+}
+
+// A rectangle across the view at distance `z`, facing the eye.
+void add_rectangle(OcclusionBuffer& buffer, float z, float x0, float y0, float x1, float y1) {
+    const D3DXVECTOR4 corners[4] = {clip(x0, y1, z), clip(x1, y1, z), clip(x1, y0, z), clip(x0, y0, z)};
+    buffer.add_face(corners, 4);
+}
+
+TEST(OcclusionBuffer, TwoThingsDrawnOneOverTheOtherHideOnlyWhereBothCover) {
+    // One wall at 10 over the left and the middle, another at 12 over the
+    // middle and the right: only the middle is covered by both, at 12.
+    OcclusionBuffer first, second, buffer;
+    for (OcclusionBuffer* b : {&first, &second, &buffer}) b->reset(64, 48);
+    add_rectangle(first, 10, -6, -3, 2, 3);
+    add_rectangle(second, 12, -2.4f, -3.6f, 7.2f, 3.6f);
+    const D3DXMATRIX view = square_view();
+    buffer.add_covered_by_both(first, second, buffer.footprint(box(-20, -20, 30, 20, 20, 31), view));
+    struct Case {
+        const char* what;
+        BoundingBox box;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"behind the middle", box(-1, -1, 20, 1, 1, 22), true},
+        {"behind the left alone", box(-9, -1, 20, -6, 1, 22), false},
+        {"behind the right alone", box(6, -1, 20, 9, 1, 22), false},
+        {"between the two walls", box(-0.5f, -0.5f, 11, 0.5f, 0.5f, 11.5f), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(buffer.hides(c.box, view), c.hidden) << c.what;
+
+    // Only the cells of the footprint given are taken; cleared cells cover nothing.
+    OcclusionBuffer elsewhere;
+    elsewhere.reset(64, 48);
+    elsewhere.add_covered_by_both(first, second, elsewhere.footprint(box(10, 10, 30, 20, 20, 31), view));
+    EXPECT_FALSE(elsewhere.hides(box(-1, -1, 20, 1, 1, 22), view));
+    first.clear(first.footprint(box(-20, -20, 30, 20, 20, 31), view));
+    OcclusionBuffer after_clear;
+    after_clear.reset(64, 48);
+    after_clear.add_covered_by_both(first, second, OcclusionBuffer::Footprint{});
+    EXPECT_FALSE(after_clear.hides(box(-1, -1, 20, 1, 1, 22), view));
 }
 
 TEST(OcclusionBuffer, TheNearerOfTwoWallsDecides) {

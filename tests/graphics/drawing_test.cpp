@@ -270,6 +270,71 @@ TEST_F(DrawingTest, RectangleFillsTheTargetUprightAlsoThroughARenderTexture) {
     target_texture->Release();
 }
 
+// Rectangles of one colour over the whole target at a depth of their own.
+const char* const flat_effect =
+    "// test effect\n"
+    "[common]\n"
+    "uniform float depth;\n"
+    "uniform vec4 colour;\n"
+    "[technique flat]\n"
+    "[pass 0 vertex]\n"
+    "in vec3 in_position;\n"
+    "void main() { gl_Position = d3d_position(vec4(in_position.xy, depth, 1.0)); }\n"
+    "[pass 0 fragment]\n"
+    "out vec4 fragment;\n"
+    "void main() { fragment = colour; }\n";
+
+DWORD float_bits(float value) {
+    DWORD bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+TEST_F(DrawingTest, DepthBiasDrawsAFaceFurtherBackThanItLies) {
+    create();
+    write("media/shader/flat.fx", flat_effect);
+    direct_3d_->load_effect("media/shader/flat.fx");
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    ID3DXEffect* effect = direct_3d_->get_effect();
+    Direct3D9Rectangle rectangle(direct_3d_);
+    const float step = 1.0f / 16777216.0f;  // of a 24-bit depth buffer
+    auto draw = [&](float depth, const D3DXVECTOR4& colour) {
+        effect->SetFloat("depth", depth);
+        effect->SetVector("colour", &colour);
+        effect->CommitChanges();
+        rectangle.ready();
+        rectangle.render();
+    };
+    struct Case {
+        const char* what;
+        float bias, slope_scale;
+        std::uint32_t shown;
+    };
+    // Green at 0.5, biased; then red two steps behind it, unbiased.
+    const Case cases[] = {
+        {"no bias", 0, 0, green},
+        {"a bias of four steps", 4 * step, 0, red},
+        {"a slope's scale alone, on a face square to the eye", 0, 8, green},
+    };
+    for (const Case& c : cases) {
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, black, 1.0f, 0);
+        effect->SetTechnique(effect->GetTechniqueByName("flat"));
+        effect->Begin(nullptr, 0);
+        effect->BeginPass(0);
+        ASSERT_EQ(device->SetRenderState(D3DRS_DEPTHBIAS, float_bits(c.bias)), D3D_OK);
+        ASSERT_EQ(device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, float_bits(c.slope_scale)), D3D_OK);
+        draw(0.5f, D3DXVECTOR4(0, 1, 0, 1));
+        device->SetRenderState(D3DRS_DEPTHBIAS, 0);
+        device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0);
+        draw(0.5f + 2 * step, D3DXVECTOR4(1, 0, 0, 1));
+        effect->EndPass();
+        effect->End();
+        device->EndScene();
+        EXPECT_EQ(pixel(present(), 32, 32), c.shown) << c.what;
+    }
+}
+
 TEST_F(DrawingTest, MeshDrawsOneSubsetPerMaterialWithItsColourAndTexture) {
     create();
     load_game_effect();

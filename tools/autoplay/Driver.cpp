@@ -59,6 +59,7 @@ std::optional<pinwheel::StageItem> item_named(const std::string& name) {
 
 void Driver::before_frame() {
     if (finished_) return;
+    if (measurement_) measurement_->frame_ended();
     if (button_to_release_) {
         platform::autoplay::set_key(button_to_release_, false);
         button_to_release_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/draw_statistics.h"
 
@@ -9,16 +10,22 @@ namespace autoplay {
 // What a run of frames cost: wall-clock time, CPU time of the whole process
 // (the software renderer's threads included) and of the game's own thread,
 // draw calls and triangles, from the start of the first frame to the start of
-// the frame after the last; and the process's peak memory so far.
+// the frame after the last; how the frames' wall times spread; and the
+// process's peak memory so far.
 class Measurement {
 public:
     Measurement();
+    // At the start of each frame after the first: the frame before has ended.
+    void frame_ended();
     // The report line for `frames` frames since construction:
-    // "measure: N frames; a frame: wall W ms, cpu C ms (main thread G ms), draws D, triangles T; peak memory M MB"
+    // "measure: N frames; a frame: wall W ms, cpu C ms (main thread G ms), draws D, triangles T; peak memory M MB;
+    //  frame time p50 A ms, p95 B ms, p99 C ms, max D ms"
     std::string report(int frames) const;
 
 private:
     double wall_start_;
+    double frame_start_;
+    std::vector<double> frame_times_;  // seconds
     double cpu_start_;
     double main_cpu_start_;
     platform::DrawStatistics drawn_start_;

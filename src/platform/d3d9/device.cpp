@@ -347,12 +347,30 @@ void Device::set_cull(DWORD mode) {
     gl_.cull = static_cast<int>(mode);
 }
 
+void Device::set_depth_bias(DWORD bias, DWORD slope_scale) {
+    if (gl_.depth_bias == bias && gl_.slope_scale_depth_bias == slope_scale) return;
+    // Direct3D's bias is a fraction of the depth range, GL's a count of the
+    // depth buffer's smallest steps (24 bits here); the slope's scale is the same.
+    float bias_value = 0, slope_value = 0;
+    std::memcpy(&bias_value, &bias, sizeof bias_value);
+    std::memcpy(&slope_value, &slope_scale, sizeof slope_value);
+    if (bias_value == 0 && slope_value == 0) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    } else {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(slope_value, bias_value * 16777216.0f);
+    }
+    gl_.depth_bias = bias;
+    gl_.slope_scale_depth_bias = slope_scale;
+}
+
 void Device::apply_states() {
     set_depth_test(render_states_[D3DRS_ZENABLE] != FALSE && depth_stencil_ != nullptr);
     set_depth_write(render_states_[D3DRS_ZWRITEENABLE] != FALSE);
     set_blend(render_states_[D3DRS_ALPHABLENDENABLE] != FALSE, blend_factor(render_states_[D3DRS_SRCBLEND]),
               blend_factor(render_states_[D3DRS_DESTBLEND]));
     set_cull(render_states_[D3DRS_CULLMODE]);
+    set_depth_bias(render_states_[D3DRS_DEPTHBIAS], render_states_[D3DRS_SLOPESCALEDEPTHBIAS]);
     GLuint texture = textures_[0] ? textures_[0]->id() : white_texture_;
     bind_texture_0(texture);
 }
