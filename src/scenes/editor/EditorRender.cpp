@@ -95,10 +95,6 @@ bool EditorScene::render() {
     if (!trial_) {
         draw_cursor();
         draw_panels();
-    } else {
-        const float scale = screen_scale(get_width(), get_height());
-        draw_stretched(sprite, sprite_texture_, sheet::white_square,
-                       RECT{0, 0, get_width(), scaled_pixels(24.0f, scale)}, band);
     }
     reset_sprite_transform(sprite);
     check(sprite->End(), module, __LINE__);
@@ -308,12 +304,17 @@ void EditorScene::draw_texts() {
     std::string heading =
         std::string(editor_text::title.english) + "  " + editor_text::title.japanese + "   " + edited_name_;
     if (editor_.history().is_changed()) heading += " *";
-    font->draw_text(px(8), px(4), heading.c_str(), 0xFFFFFFFF);
     const D3DCOLOR status_colour = trial_ ? 0xFFFFFFFF : is_cleared() ? 0xFF7CFC9A : 0xFFFFC27A;
     const std::string status_text = std::string(status.english) + "  " + status.japanese;
+    if (trial_) {
+        // Over the play, which keeps its clock in the upper left corner.
+        draw_rimmed_text(font, RECT{0, px(4), width - px(8), height}, status_text.c_str(), DT_RIGHT, status_colour,
+                         std::max(1, px(1)));
+        return;
+    }
+    font->draw_text(px(8), px(4), heading.c_str(), 0xFFFFFFFF);
     font->draw_text(width - px(8) - font->get_text_width(status_text.c_str()), px(4), status_text.c_str(),
                     status_colour);
-    if (trial_) return;
     const int second_line = px(band_height - 4) - small->get_height();
     if (cursor_) {
         const std::string where = "(" + std::to_string(cursor_->x) + ", " + std::to_string(cursor_->z) + ")";

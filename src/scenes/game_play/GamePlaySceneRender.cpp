@@ -174,8 +174,11 @@ bool GamePlayScene::render() {
 
     draw_overlays();
     check(effect->End(), 1226);
-    draw_item_icons();
-    draw_run_labels();
+    // The editor's view has no run: no items in hand and no clock.
+    if (!editing_view_) {
+        draw_item_icons();
+        draw_run_labels();
+    }
     check(device->EndScene(), 1310);
     return true;
 }
