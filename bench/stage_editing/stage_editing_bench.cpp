@@ -68,24 +68,26 @@ void PlacePiece(benchmark::State& state) {
 }
 BENCHMARK(PlacePiece)->Unit(benchmark::kMicrosecond);
 
-// Undoing a placement, and the occupancy made again for the stage as it was
-// (which the editor does once, in the next frame).
+// Undoing a placement as the editor does: the line taken out, and its piece
+// taken off the occupancy map alone.
 void UndoPiece(benchmark::State& state) {
     InSourceFolder source;
     pinwheel::StageEditor editor(pinwheel::read_stage_text(thousand_piece_stage()));
     pinwheel::GridDataManager pieces;
     pinwheel::StageOccupancy occupancy(pieces);
+    occupancy.build(editor.stage());
     for (auto _ : state) {
         state.PauseTiming();
         editor.place_piece("house-a", 600, 0, 600, 90);
+        occupancy.add_last_line(editor.stage());
         state.ResumeTiming();
         editor.undo();
-        occupancy.build(editor.stage());
+        benchmark::DoNotOptimize(occupancy.take_back_last_line());
     }
 }
 BENCHMARK(UndoPiece)->Unit(benchmark::kMicrosecond);
 
-// The occupancy made again after a change (once a frame at most).
+// The occupancy made again after any other change (once, in the next frame).
 void RebuildOccupancy(benchmark::State& state) {
     InSourceFolder source;
     const pinwheel::StageDescription stage = pinwheel::read_stage_text(thousand_piece_stage());

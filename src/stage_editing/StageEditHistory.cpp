@@ -99,6 +99,23 @@ bool StageEditHistory::redo() {
     return true;
 }
 
+namespace {
+
+bool adds_last_line(const EditStep& step, std::size_t lines_before) {
+    return step.size() == 1 && !step.front().before && step.front().index == lines_before;
+}
+
+}  // namespace
+
+bool StageEditHistory::undo_removes_last_line() const {
+    return !open_step_ && !done_.empty() && !stage_.lines.empty() &&
+           adds_last_line(done_.back().changes, stage_.lines.size() - 1);
+}
+
+bool StageEditHistory::redo_adds_last_line() const {
+    return !open_step_ && !redo_.empty() && adds_last_line(redo_.back().changes, stage_.lines.size());
+}
+
 void StageEditHistory::apply_forwards(const EditStep& step) {
     for (const LineChange& change : step) make(stage_, change.before, change.after, change.index);
     ++version_;

@@ -47,6 +47,10 @@ public:
     // Undoes the last step; false when there is none.
     bool undo();
     bool redo();
+    // Whether the step undo() would take back (or redo() would make again)
+    // is one line added at the end of the stage, as placing a piece is.
+    bool undo_removes_last_line() const;
+    bool redo_adds_last_line() const;
 
     // Counts every change, undone and redone too: a view of the stage is
     // out of date while its count differs.

@@ -46,6 +46,7 @@ StageOccupancy::~StageOccupancy() = default;
 void StageOccupancy::build(const StageDescription& stage) {
     map_ = std::make_unique<Stage>();
     placed_.clear();
+    added_.clear();
     skipped_ = 0;
     for (const StageLine& line : stage.lines) stamp(line);
 }
@@ -55,16 +56,47 @@ void StageOccupancy::add_last_line(const StageDescription& stage) {
         build(stage);
         return;
     }
-    stamp(stage.lines.back());
+    Stamped record;
+    stamp(stage.lines.back(), &record);
+    added_.push_back(std::move(record));
 }
 
-void StageOccupancy::stamp(const StageLine& line) {
+bool StageOccupancy::take_back_last_line() {
+    if (added_.empty() || placed_.empty()) return false;
+    const Stamped& record = added_.back();
+    std::size_t i = 0;
+    for (long long z = record.box.z0; z < record.box.z1; ++z) {
+        for (long long x = record.box.x0; x < record.box.x1; ++x, ++i) {
+            GridCell& cell = map_->get_cell(static_cast<int>(x), static_cast<int>(z));
+            cell.height = static_cast<std::uint8_t>(record.cells[i] >> 8);
+            cell.bound = static_cast<std::uint8_t>(record.cells[i] & 0xFF);
+        }
+    }
+    if (record.piece && !record.placed) --skipped_;
+    placed_.pop_back();
+    added_.pop_back();
+    return true;
+}
+
+void StageOccupancy::stamp(const StageLine& line, Stamped* record) {
     placed_.push_back(false);
     if (line.kind != StageLineKind::piece) return;
     const PieceValues v = piece_values(line);
     // Pieces come in runs of the same name: the last one found is asked first.
     if (!last_piece_ || last_piece_->get_name() != v.name) last_piece_ = pieces_.get_grid_data(v.name.c_str());
+    if (record) record->piece = true;
+    if (record && map_->fits_inside(v.x, v.z, v.turn, *last_piece_)) {
+        // The cells it may build on, kept to be put back.
+        record->box = footprint_of(v.x, v.z, v.turn, last_piece_->get_width(), last_piece_->get_depth());
+        for (long long z = record->box.z0; z < record->box.z1; ++z) {
+            for (long long x = record->box.x0; x < record->box.x1; ++x) {
+                const GridCell& cell = map_->get_cell(static_cast<int>(x), static_cast<int>(z));
+                record->cells.push_back(static_cast<std::uint16_t>(cell.height << 8 | cell.bound));
+            }
+        }
+    }
     placed_.back() = map_->put(v.x, v.y, v.z, v.turn, *last_piece_);
+    if (record) record->placed = placed_.back();
     if (!placed_.back()) ++skipped_;
 }
 

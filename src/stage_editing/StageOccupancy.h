@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <cstdint>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "stages/StageDescription.h"
@@ -37,6 +39,9 @@ public:
     // After a line was added at the end of the stage it was built from:
     // stamps that one line's piece as the game would, without building again.
     void add_last_line(const StageDescription& stage);
+    // Takes back the line add_last_line() added last, the cells it built on
+    // as they were; false (changing nothing) when there is none to take back.
+    bool take_back_last_line();
 
     // Whether a piece put now with its corner at (x, z), turned, would be
     // placed by the game: all of it on the field, and no cell it covers
@@ -57,13 +62,22 @@ public:
     int height_at(int x, int z) const;
 
 private:
-    void stamp(const StageLine& line);
+    // What stamping one line changed: its cells as they were before.
+    struct Stamped {
+        CellBox box;
+        std::vector<std::uint16_t> cells;  // height and bound, row by row
+        bool piece = false;
+        bool placed = false;
+    };
+
+    void stamp(const StageLine& line, Stamped* record = nullptr);
 
     GridDataManager& pieces_;
     std::unique_ptr<Stage> map_;
     std::vector<bool> placed_;  // each line: a piece the game places
     int skipped_ = 0;
     const GridData* last_piece_ = nullptr;
+    std::vector<Stamped> added_;  // the lines add_last_line() added, in turn
 };
 
 }  // namespace pinwheel

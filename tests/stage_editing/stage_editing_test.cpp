@@ -114,10 +114,13 @@ TEST(StageEditHistory, UndoAndRedoOfAThousandChangesGiveTheSameFiles) {
 TEST(StageEditHistory, ANewChangeDropsWhatWasUndoneAndAGroupIsOneStep) {
     StageEditor editor = editor_of("player 1 0 1\n");
     const std::size_t a = editor.place_piece("road", 10, 0, 10, 0);
+    EXPECT_TRUE(editor.history().undo_removes_last_line());
     const std::size_t b = editor.place_piece("road", 20, 0, 10, 0);
     editor.move_group({a, b}, 5, 0, 5);
     EXPECT_EQ(editor.stage().lines[b].text, "object road 25 0 15 0");
+    EXPECT_FALSE(editor.history().undo_removes_last_line());
     ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(editor.history().undo_removes_last_line());
     EXPECT_EQ(editor.stage().lines[a].text, "object road 10 0 10 0");
     EXPECT_EQ(editor.stage().lines[b].text, "object road 20 0 10 0");
 
@@ -242,6 +245,17 @@ TEST_F(StageEditing, OccupancySaysWhetherTheGameWouldPlaceAPiece) {
     EXPECT_FALSE(occupancy.is_placed(2));
     EXPECT_TRUE(occupancy.is_placed(3));
     EXPECT_FALSE(occupancy.would_place("road", 100 + width, 100, 0));
+    // Taken back, the cells it built on are as they were, and so is the count of skipped pieces.
+    ASSERT_TRUE(occupancy.take_back_last_line());
+    EXPECT_TRUE(occupancy.would_place("road", 100 + width, 100, 0));
+    EXPECT_EQ(occupancy.skipped_count(), 1);
+    occupancy.add_last_line(editor.stage());
+    editor.place_item(StageItem::medal, 1, 1, 1, 0);
+    occupancy.add_last_line(editor.stage());
+    ASSERT_TRUE(occupancy.take_back_last_line());  // the medal builds on nothing
+    ASSERT_TRUE(occupancy.take_back_last_line());
+    EXPECT_FALSE(occupancy.take_back_last_line());  // what a build stamped is not taken back
+    EXPECT_EQ(occupancy.skipped_count(), 1);
     EXPECT_EQ(occupancy.piece_at(editor.stage(), 101, 101), std::optional<std::size_t>(0));
     EXPECT_EQ(occupancy.piece_at(editor.stage(), 301, 301), std::optional<std::size_t>(1));
     EXPECT_FALSE(occupancy.piece_at(editor.stage(), 500, 500));

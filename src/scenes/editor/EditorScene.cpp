@@ -198,12 +198,31 @@ void EditorScene::set_lens(const std::string& name) { editor_.set_lens(name); }
 
 void EditorScene::undo() {
     moving_.reset();
-    if (!editor_.undo()) say({"Nothing to undo.", "\x96\xDF\x82\xB7\x82\xE0\x82\xCC\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});  // 戻すものがありません
+    // Undoing a placement takes its piece off the map alone; anything else
+    // has the map made again in the next frame.
+    const bool current = occupancy_version_ == editor_.history().version();
+    const bool last_line = editor_.history().undo_removes_last_line();
+    if (editor_.undo()) {
+        if (current && last_line && occupancy_.take_back_last_line()) {
+            occupancy_version_ = editor_.history().version();
+        }
+        return;
+    }
+    say({"Nothing to undo.", "\x96\xDF\x82\xB7\x82\xE0\x82\xCC\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});  // 戻すものがありません
 }
 
 void EditorScene::redo() {
     moving_.reset();
-    if (!editor_.redo()) say({"Nothing to redo.", "\x82\xE2\x82\xE8\x92\xBC\x82\xB7\x82\xE0\x82\xCC\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});  // やり直すものがありません
+    const bool current = occupancy_version_ == editor_.history().version();
+    const bool last_line = editor_.history().redo_adds_last_line();
+    if (editor_.redo()) {
+        if (current && last_line) {
+            occupancy_.add_last_line(editor_.stage());
+            occupancy_version_ = editor_.history().version();
+        }
+        return;
+    }
+    say({"Nothing to redo.", "\x82\xE2\x82\xE8\x92\xBC\x82\xB7\x82\xE0\x82\xCC\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});  // やり直すものがありません
 }
 
 bool EditorScene::is_cleared() const {
