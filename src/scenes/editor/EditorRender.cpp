@@ -29,6 +29,8 @@ namespace {
 constexpr const char* module = "EditorScene";
 // The status band's height at 640 × 480: two lines.
 constexpr float band_height = 40.0f;
+// The problems listed at the foot at most; the count says how many more.
+constexpr int shown_problems = 4;
 
 constexpr D3DCOLOR band = 0xB31D3557;          // the status line and the panels' ground
 constexpr D3DCOLOR panel = 0xD9FFFFFF;         // the palette's and the problems' cards
@@ -149,10 +151,21 @@ void EditorScene::write_preview(const std::string& path) {
     }
 }
 
-RECT EditorScene::palette_box() const {
+RECT EditorScene::palette_box() {
     const float scale = screen_scale(get_width(), get_height());
     auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
-    return RECT{px(6), px(band_height + 8), px(150), get_height() - px(112)};
+    return RECT{px(6), px(band_height + 8), px(150), problems_box().top - px(28)};
+}
+
+RECT EditorScene::problems_box() {
+    // As tall as the lines it shows (one to four), so that it hides little of the view.
+    const float scale = screen_scale(get_width(), get_height());
+    auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
+    const int lines = std::clamp(static_cast<int>(problems().size()), 1, shown_problems);
+    const int heading = get_direct_3d()->get_font(scaled_pixels(14.0f, scale))->get_height();
+    const int line = get_direct_3d()->get_font(scaled_pixels(12.0f, scale))->get_height() + px(1);
+    const LONG height = px(4) + heading + px(2) + lines * line + px(6);
+    return RECT{px(6), get_height() - px(6) - height, get_width() - px(6), get_height() - px(6)};
 }
 
 int EditorScene::palette_pitch() const {
@@ -239,8 +252,7 @@ void EditorScene::draw_panels() {
                        focus_band);
     }
     // The problems at the foot.
-    draw_card(sprite, sprite_texture_, RECT{px(6), height - px(104), width - px(6), height - px(6)}, panel,
-              3.0f * scale);
+    draw_card(sprite, sprite_texture_, problems_box(), panel, 3.0f * scale);
     draw_piece_picture();
 }
 
@@ -344,7 +356,8 @@ void EditorScene::draw_texts() {
 
     // The message of the last command, over the problems.
     if (!message_.empty()) {
-        RECT line{px(158), height - px(128), width - px(8), height - px(108)};
+        const LONG bottom = problems_box().top - px(4);
+        RECT line{px(158), bottom - font->get_height(), width - px(8), bottom};
         const std::string text = message_.english + "  " + message_.japanese;
         draw_rimmed_text(font, line, text.c_str(), DT_LEFT, 0xFFFFFFFF, std::max(1, px(1)));
     }
@@ -352,7 +365,7 @@ void EditorScene::draw_texts() {
     // The problems, as the stage checker names them, by line; at the right
     // what saving waits for.
     const std::vector<stage_check::Finding>& found = problems();
-    int y = height - px(100);
+    int y = problems_box().top + px(4);
     const std::string title = std::string(editor_text::problems.english) + " (" + std::to_string(found.size()) + ")";
     font->draw_text(px(14), y, title.c_str(), found.empty() ? good : warning);
     font->draw_text(px(14) + font->get_text_width(title.c_str()) + gap, y, editor_text::problems.japanese, soft_ink);
@@ -366,7 +379,7 @@ void EditorScene::draw_texts() {
         const std::string fine = std::string(editor_text::no_problems.english) + "  " + editor_text::no_problems.japanese;
         small->draw_text(px(14), y, fine.c_str(), good);
     }
-    const int shown = std::min<int>(4, static_cast<int>(found.size()));
+    const int shown = std::min<int>(shown_problems, static_cast<int>(found.size()));
     for (int i = 0; i < shown; ++i) {
         std::string text = (found[i].line > 0 ? "line " + std::to_string(found[i].line) + ": " : "") + found[i].text;
         if (i == shown - 1 && static_cast<int>(found.size()) > shown)

@@ -112,7 +112,8 @@ private:
     void draw_panels();
     void draw_piece_picture();
     // The palette's card, and the height of each of its rows (its font's).
-    RECT palette_box() const;
+    RECT palette_box();
+    RECT problems_box();
     int palette_pitch() const;
     void draw_texts();
     void draw_help();
@@ -149,7 +150,7 @@ private:
 
     Message message_;
     int message_frames_ = 0;
-    bool help_shown_ = true;
+    bool help_shown_ = false;  // the status band says F1 shows it
     bool leaving_asked_ = false;
     bool naming_ = false;
     std::string typed_name_;

@@ -201,6 +201,7 @@ TEST_F(EditorRun, ShowsThePaletteARedOverlapTheProblemsAndTheHelp) {
             "edit start 500.5 0 500.5\n"
             "edit camera 505 30 478 0 35\n"
             "edit tool house-a\n"
+            "edit help on\n"
             "frames 3\n"
             "shot editor-" + size + ".png\n"
             "edit help off\n"
