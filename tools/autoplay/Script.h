@@ -9,7 +9,7 @@ namespace autoplay {
 struct Command {
     enum class Kind {
         frames, measure, key, click, move, cursor, wheel, focus, shot, expect_scene, expect_file, until_scene,
-        until_goal, play, replay, seed, report, city_drawing, ghost, pad, quit
+        until_goal, play, replay, seed, report, city_drawing, ghost, pad, editor, edit, quit
     };
     // pad: what is done to which virtual pad.
     enum class PadAction { attach, detach, button, press, axis };
@@ -28,7 +28,16 @@ struct Command {
     bool rumble = false;   // pad attach: the pad has motors
     int pad = 0;           // pad: its number, 0 for the last one plugged in
     std::string name;      // pad button, press, axis: the button or axis
+    std::vector<std::string> words;  // edit: what to do (text) and its values
 };
+
+// The editor's harness lines: `edit WHAT VALUES...`, each WHAT with how many
+// values it takes (at least, at most) and from which value on they are numbers.
+struct EditLine {
+    const char* what;
+    int fewest, most, numbers_from;
+};
+const std::vector<EditLine>& edit_lines();
 
 // Reads a script; on a bad line throws std::runtime_error naming the line.
 std::vector<Command> parse_script(const std::string& text);

@@ -27,7 +27,19 @@ class LensTarget;
 class GamePlayScene : public Scene, public GamePlay {
 public:
     explicit GamePlayScene(GameMain* game_main, const Replay* replay = nullptr);
+    // A stage held in memory: the editor's view of it (`trial` false: never
+    // stepped, drawn from the editor's camera) or its test-play.
+    GamePlayScene(GameMain* game_main, const StageDescription& stage, bool trial);
     ~GamePlayScene() override;
+
+    // Builds the stage again from a changed description, keeping the
+    // devices, models and sounds: the editor's view after each change.
+    void rebuild_stage(const StageDescription& stage);
+    // The view and projection of the last frame drawn, for what is drawn over it.
+    const D3DXMATRIX& view_matrix() const { return view_; }
+    const D3DXMATRIX& projection_matrix() const { return projection_; }
+    // The editor's view: no lens and no fade, whatever the stage says.
+    bool editing_view_ = false;
 
     void update() override;
     bool render() override;
@@ -85,6 +97,7 @@ private:
 
     // The lens render target and its depth surface, in the default pool:
     // released when the device is lost and made again when it is reset.
+    void set_up(const StageDescription* stage);
     void create_lens_surfaces();
     void release_lens_surfaces();
 
@@ -121,6 +134,8 @@ private:
     // The ghost, see-through, over the city and under everything else.
     void draw_ghost();
     bool blink_allows() const;
+    // Where the city is drawn around: the player, or the editor's camera.
+    const vector3& drawing_centre() const;
 
     LensTarget* lens_target_ = nullptr;
     std::unique_ptr<GhostRace> ghost_race_;
