@@ -38,6 +38,8 @@ const char* help_text =
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
+    "      --edit [NAME]  open stage NAME (your own, or a copy of an installed\n"
+    "                 one) in the stage editor; without NAME, a new stage\n"
     "\n"
     "Installed (its data folder ../share/pinwheel/ beside the program's folder,\n"
     "/usr/share/pinwheel/ for the package), the game reads its media from there\n"
@@ -67,7 +69,17 @@ CommandLineAnswer read_command_line(const std::string& command_line) {
     const std::vector<std::string> arguments = split_arguments(command_line);
     if (arguments.empty()) return {};
     bool wants_help = false;
+    if (arguments.front() == "--edit" && arguments.size() <= 2) {
+        CommandLineAnswer answer;
+        answer.edit = true;
+        if (arguments.size() == 2) answer.edit_stage = arguments[1];
+        if (!answer.edit_stage.empty() && answer.edit_stage.front() == '-') {
+            return refuse("unexpected argument '" + answer.edit_stage + "' after --edit");
+        }
+        return answer;
+    }
     for (const std::string& argument : arguments) {
+        if (argument == "--edit") return refuse("--edit takes one stage name and no other option");
         if (argument == "--help" || argument == "-h") {
             wants_help = true;
         } else if (argument != "--version") {

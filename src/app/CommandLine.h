@@ -1,7 +1,7 @@
 #pragma once
 
 // The game's command-line options: --help and --version answer and exit;
-// anything else is refused. Without arguments the game starts.
+// --edit [NAME] starts in the stage editor; anything else is refused. Without arguments the game starts.
 
 #include <string>
 
@@ -12,6 +12,10 @@ struct CommandLineAnswer {
     int exit_code = 0;
     std::string text;      // what to print when the game does not run
     bool is_error = false;  // print on standard error rather than standard output
+    // --edit [NAME]: the game starts in the stage editor, on stage NAME (a
+    // new stage without one).
+    bool edit = false;
+    std::string edit_stage;
 };
 
 // `command_line` is the arguments after the program name, separated by

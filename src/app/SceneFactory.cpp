@@ -5,6 +5,7 @@
 #include "base/Exception.h"
 #include "game/GameMain.h"
 #include "replay/Replay.h"
+#include "scenes/editor/EditorScene.h"
 #include "scenes/game_play/GamePlayScene.h"
 #include "scenes/options/OptionsScene.h"
 #include "scenes/stage_select/StageSelectScene.h"
@@ -31,6 +32,7 @@ Scene* create_scene(GameMain* game_main, const std::string& name) {
         return new StoryTextScene(game_main, "media/stage/" + game_main->stage_name_ + ".outro", "stage_select");
     }
     if (name == "options") return new OptionsScene(game_main);
+    if (name == "editor") return new EditorScene(game_main, game_main->stage_name_);
     throw common::exception<std::string>("GameMain", 221, "worng next_scene : " + name);
 }
 

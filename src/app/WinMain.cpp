@@ -38,6 +38,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_c
         }
         // Every device and the first scene are built while the window exists but is not yet shown.
         pinwheel::GameMain::set_scene_maker(pinwheel::create_scene);
+        if (answer.edit) pinwheel::GameMain::set_first_scene("editor", answer.edit_stage);
         app->set_client(pinwheel::GameMain::get_instance());
         app->show_window(show_command);
         return app->run_message_loop();

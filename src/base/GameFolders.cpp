@@ -44,6 +44,8 @@ std::string random_city_replay_path() { return save_folder() + "random-city.repl
 
 std::string log_folder() { return layout_in_force().log_folder; }
 
+std::string own_stage_folder() { return layout_in_force().user_stage_folder; }
+
 std::vector<std::string> extension_stage_folders() {
     std::vector<std::string> folders;
     if (!layout_in_force().user_stage_folder.empty()) folders.push_back(layout_in_force().user_stage_folder);
@@ -51,7 +53,9 @@ std::vector<std::string> extension_stage_folders() {
     return folders;
 }
 
-GameFolderLayout working_folder_layout() { return {"", "pinwheel.config", "save/", "log/", ""}; }
+// The player's own stages (those the stage editor saves) in stage_ext/ beside
+// media/, which the checkout brings, as it brings save/ and log/.
+GameFolderLayout working_folder_layout() { return {"", "pinwheel.config", "save/", "log/", "stage_ext/"}; }
 
 GameFolderLayout installed_layout(const std::string& data_folder, const Environment& environment) {
     const std::string config = base_folder(environment, "XDG_CONFIG_HOME", ".config/");

@@ -35,8 +35,12 @@ std::string random_city_replay_path();
 // The folder of the diagnostics and error logs, ending in '/'.
 std::string log_folder();
 
+// The player's own stage folder, ending in '/': "stage_ext/" in the working
+// folder, $XDG_DATA_HOME/pinwheel/stage_ext/ for the installed game.
+std::string own_stage_folder();
+
 // The folders extension stages come from, each ending in '/': the player's
-// own folder first when the game is installed, then "media/stage_ext/".
+// own folder first, then "media/stage_ext/".
 std::vector<std::string> extension_stage_folders();
 
 // Where one run of the game reads and writes.

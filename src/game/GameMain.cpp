@@ -31,6 +31,8 @@ namespace pinwheel {
 namespace {
 
 SceneMaker scene_maker = nullptr;
+std::string first_scene = "title";
+std::string first_stage_name;
 
 // Three seconds of frames.
 constexpr int pad_notice_duration = 200;
@@ -42,6 +44,11 @@ constexpr const char* pad_notice =
 }  // namespace
 
 void GameMain::set_scene_maker(SceneMaker maker) { scene_maker = maker; }
+
+void GameMain::set_first_scene(const std::string& name, const std::string& stage_name) {
+    first_scene = name;
+    first_stage_name = stage_name;
+}
 
 GameMain* GameMain::get_instance() {
     static GameMain instance;
@@ -92,8 +99,11 @@ GameMain::GameMain() {
     grid_object_set_ = new std::set<GridObject*>;
     active_object_set_ = new std::set<ActiveObject*>;
 
-    scene_ = scene_maker(this, "title");
-    scene_->name_ = "title";
+    stage_name_ = first_stage_name;
+    scene_ = scene_maker(this, first_scene);
+    scene_->name_ = first_scene;
+    scene_->stage_name_ = stage_name_;
+    app_->set_clip_cursor(scene_->is_clip_cursor());
     tell_input_about_scene();
 
     display_fps_ = read_setting(*config_, settings::display_fps) != 0;

@@ -41,6 +41,9 @@ public:
     // The table the first scene and every later one are made from; set
     // before the first get_instance().
     static void set_scene_maker(SceneMaker maker);
+    // The scene the game starts in ("title" unless set), and the stage it is
+    // given; set before the first get_instance().
+    static void set_first_scene(const std::string& name, const std::string& stage_name);
     static GameMain* get_instance();
     ~GameMain() override;
 

@@ -78,6 +78,14 @@ struct PALETTEENTRY {
     BYTE peRed, peGreen, peBlue, peFlags;
 };
 
+enum D3DXIMAGE_FILEFORMAT { D3DXIFF_BMP = 0, D3DXIFF_JPG = 1, D3DXIFF_TGA = 2, D3DXIFF_PNG = 3 };
+
+// Writes a surface's pixels (all of it, or `source`) to a picture file. Here:
+// PNG only, of a colour render target that is not multisampled; anything
+// else is D3DERR_INVALIDCALL, a file that cannot be written D3DERR_INVALIDCALL too.
+HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR file, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
+                                      const PALETTEENTRY* palette, const RECT* source);
+
 HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT width, UINT height,
                                             UINT mip_levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                             DWORD filter, DWORD mip_filter, D3DCOLOR color_key,

@@ -230,7 +230,7 @@ void GamePlay::reach_goal() {
     // (which keeps time with the jingle) moves it.
     goal_frame_ = frame_;
     goal_position_ = player_->position_;
-    if (recorder_) {
+    if (recorder_ && !context_.trial) {
         recorder_->reach_goal(goal_frame_, goal_position_, get_run_time());
         if (!context_.stage_name.empty()) {
             const std::optional<int> best = read_best_time(*context_.save_data, get_progress_key());
@@ -264,9 +264,10 @@ void GamePlay::run_goal_sequence(std::string& next_scene) {
         if (door && !door->is_playing()) door->play(false);
     }
     if (t >= outro_time) {
-        if (playback_) {
-            // A replay ends here and changes nothing.
-            next_scene = "stage_select";
+        if (playback_ || context_.trial) {
+            // A replay ends here and changes nothing; a test-play goes back
+            // to the editor, which asked for it.
+            next_scene = context_.trial ? "editor" : "stage_select";
             return;
         }
         // A medal caught on the glide into the goal still counts.

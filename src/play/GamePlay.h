@@ -45,6 +45,12 @@ struct GamePlayContext {
     // only while the play is made (the play keeps its own copy), so the
     // caller may let it go at once.
     const Replay* replay = nullptr;
+    // A stage held in memory to play instead of the chosen stage's file (the
+    // editor's test-play), read only while the play is made.
+    const StageDescription* stage = nullptr;
+    // A test-play: the same rules and timing, but a clear keeps no record,
+    // best time or run, and the end of the goal's jingle asks for no outro.
+    bool trial = false;
 };
 
 // The rules of one stage without its pictures: the player, the goal, the
@@ -88,6 +94,7 @@ public:
     // The run's time in frames: the updates since the opening fade-in,
     // retries included, up to the one that touched the goal.
     int get_run_time() const;
+    bool is_trial() const { return context_.trial; }
     // This run beat the stage's best time (never for the random city or a replay).
     bool is_new_best() const { return is_new_best_; }
     bool is_watching_replay() const { return playback_ != nullptr; }

@@ -32,6 +32,9 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesAnythingElse) {
         {"0-1", false, 2, true, "pinwheel: unexpected argument '0-1'\n"},
         {"\"my stage\"", false, 2, true, "unexpected argument 'my stage'"},
         {"\"\"", false, 2, true, "unexpected argument ''"},
+        {"--edit mine --help", false, 2, true, "--edit takes one stage name"},
+        {"--edit -h", false, 2, true, "unexpected argument '-h' after --edit"},
+        {"--help --edit", false, 2, true, "--edit takes one stage name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command_line);
@@ -46,6 +49,20 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesAnythingElse) {
         }
     }
     EXPECT_EQ(pinwheel::read_command_line("--version").text, pinwheel::version_text() + "\n");
+}
+
+TEST(CommandLine, EditOpensTheEditorOnAStageOrANewOne) {
+    const struct {
+        const char* command_line;
+        const char* stage;
+    } cases[] = {{"--edit mine", "mine"}, {"--edit", ""}, {"--edit \"my stage\"", "my stage"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command_line);
+        const pinwheel::CommandLineAnswer answer = pinwheel::read_command_line(c.command_line);
+        EXPECT_TRUE(answer.run_game);
+        EXPECT_TRUE(answer.edit);
+        EXPECT_EQ(answer.edit_stage, c.stage);
+    }
 }
 
 // The real program: answers on the right stream, exits, and needs no display.

@@ -171,7 +171,7 @@ TEST_F(LayoutInForce, NamesEveryFileTheGameWrites) {
     EXPECT_EQ(pinwheel::settings_file_path(), "pinwheel.config");
     EXPECT_EQ(pinwheel::save_file_path(), "save/pinwheel.save");
     EXPECT_EQ(pinwheel::log_folder(), "log/");
-    EXPECT_EQ(pinwheel::extension_stage_folders(), std::vector<std::string>{"media/stage_ext/"});
+    EXPECT_EQ(pinwheel::extension_stage_folders(), (std::vector<std::string>{"stage_ext/", "media/stage_ext/"}));
 
     pinwheel::set_game_folder_layout(pinwheel::installed_layout("/opt/pw", environment_of({{"HOME", "/home/p"}})));
     EXPECT_EQ(pinwheel::settings_file_path(), "/home/p/.config/pinwheel/pinwheel.config");

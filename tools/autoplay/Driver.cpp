@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -19,6 +20,7 @@
 #include "play/GamePlay.h"
 #include "play/Player.h"
 #include "replay/Replay.h"
+#include "scenes/editor/EditorScene.h"
 #include "scenes/game_play/GamePlayScene.h"
 #include "scenes/stage_select/StageSelectScene.h"
 #include "settings/Config.h"
@@ -30,8 +32,30 @@ namespace {
 
 pinwheel::GameMain* game() { return pinwheel::GameMain::get_instance(); }
 
-// The stage being played or watched, if that is the current scene.
-const pinwheel::GamePlay* game_play() { return dynamic_cast<const pinwheel::GamePlay*>(game()->scene_); }
+pinwheel::EditorScene* editor() { return dynamic_cast<pinwheel::EditorScene*>(game()->scene_); }
+
+// The stage being played or watched, if that is the current scene, or
+// test-played in the editor.
+const pinwheel::GamePlay* game_play() {
+    if (pinwheel::EditorScene* editing = editor()) return editing->trial();
+    return dynamic_cast<const pinwheel::GamePlay*>(game()->scene_);
+}
+
+float number(const std::vector<std::string>& words, size_t i, float otherwise = 0.0f) {
+    return i < words.size() ? std::stof(words[i]) : otherwise;
+}
+int whole(const std::vector<std::string>& words, size_t i, int otherwise = 0) {
+    return static_cast<int>(number(words, i, static_cast<float>(otherwise)));
+}
+
+std::optional<pinwheel::StageItem> item_named(const std::string& name) {
+    using pinwheel::StageItem;
+    for (StageItem item : {StageItem::enemy, StageItem::balloon, StageItem::rocket, StageItem::umbrella,
+                           StageItem::medal, StageItem::poison}) {
+        if (name == pinwheel::stage_line_key(pinwheel::StageLineKind::item, item)) return item;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -176,6 +200,16 @@ void Driver::run_commands() {
                 }
                 break;
             }
+            case Command::Kind::editor: {
+                // As if the stage select's "New stage" or "Edit" had been chosen.
+                pinwheel::Scene* scene = game()->scene_;
+                scene->stage_name_ = command.text;
+                scene->next_scene_ = "editor";
+                break;
+            }
+            case Command::Kind::edit:
+                if (!run_edit(command)) return;
+                break;
             case Command::Kind::seed:
                 pinwheel::seed_random(static_cast<unsigned>(command.a));
                 break;
@@ -235,6 +269,7 @@ bool Driver::write_report(const Command& command) {
                     " blend " + blend + " scale " + std::to_string(std::lround(game()->get_render_scale() * 100.0f));
         }
     }
+    if (pinwheel::EditorScene* editing = editor()) line += " " + editing->describe();
     if (const auto* select = dynamic_cast<const pinwheel::StageSelectScene*>(game()->scene_)) {
         std::string notice = select->notice_.english;
         for (char& c : notice) {
@@ -245,6 +280,66 @@ bool Driver::write_report(const Command& command) {
     std::ofstream file(in_starting_folder(command.text), std::ios::app);
     if (!(file << line << "\n")) {
         fail(command, "cannot write \"" + command.text + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool Driver::run_edit(const Command& command) {
+    pinwheel::EditorScene* editing = editor();
+    if (!editing) {
+        fail(command, "not in the editor (in \"" + game()->get_scene_name() + "\")");
+        return false;
+    }
+    const std::string& what = command.text;
+    const std::vector<std::string>& w = command.words;
+    bool done = true;  // false: the command found nothing to act on
+    if (what == "place") {
+        editing->place_piece(w[0], whole(w, 1), whole(w, 2), whole(w, 3));
+    } else if (what == "item") {
+        const std::optional<pinwheel::StageItem> item = item_named(w[0]);
+        if (!item) {
+            fail(command, "no item \"" + w[0] + "\"");
+            return false;
+        }
+        editing->place_item(*item, number(w, 1), number(w, 2), number(w, 3), number(w, 4));
+    } else if (what == "start") {
+        editing->set_start(number(w, 0), number(w, 1), number(w, 2), number(w, 3));
+    } else if (what == "goal") {
+        editing->set_goal(number(w, 0), number(w, 1), number(w, 2));
+    } else if (what == "pick") {
+        done = editing->pick_up_at(whole(w, 0), whole(w, 1));
+    } else if (what == "move") {
+        done = editing->move_at(whole(w, 0), whole(w, 1), whole(w, 2), whole(w, 3));
+    } else if (what == "turn") {
+        done = editing->turn_at(whole(w, 0), whole(w, 1), whole(w, 2));
+    } else if (what == "colour") {
+        done = editing->recolour_at(whole(w, 0), whole(w, 1), {number(w, 2), number(w, 3), number(w, 4)});
+    } else if (what == "sky") {
+        editing->set_sky(w[0], w.size() > 1 ? w[1] : "");
+    } else if (what == "music") {
+        editing->set_music(w[0]);
+    } else if (what == "ambient") {
+        editing->set_ambient(number(w, 0), number(w, 1), number(w, 2));
+    } else if (what == "lens") {
+        editing->set_lens(w[0] == "none" ? "" : w[0]);
+    } else if (what == "undo" || what == "redo") {
+        for (int i = 0; i < whole(w, 0, 1); ++i) what == "undo" ? editing->undo() : editing->redo();
+    } else if (what == "test") {
+        editing->start_test(!w.empty() && w[0] == "cursor");
+        done = editing->is_testing();
+    } else if (what == "save") {
+        editing->save(w.empty() ? "" : w[0]);
+    } else if (what == "camera") {
+        editing->place_camera(vector3(number(w, 0), number(w, 1), number(w, 2)), number(w, 3), number(w, 4));
+    } else if (what == "tool") {
+        done = editing->choose_tool(w[0]);
+        if (w.size() > 1) editing->set_cursor_turn(whole(w, 1));
+    } else if (what == "help") {
+        editing->show_help(w[0] == "on");
+    }
+    if (!done) {
+        fail(command, "edit " + what + ": nothing to act on (" + editing->message().english + ")");
         return false;
     }
     return true;

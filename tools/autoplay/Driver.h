@@ -36,6 +36,8 @@ private:
     bool write_report(const Command& command);
     // Plugs in, pulls out or works a virtual pad; false (the script failed) when it cannot.
     bool drive_pad(const Command& command);
+    // Carries out an "edit" line in the editor; false when it failed the script.
+    bool run_edit(const Command& command);
 
     std::string in_starting_folder(const std::string& file) const;
 

@@ -114,6 +114,35 @@ void parse_pad(Command& command, std::istringstream& words, int line) {
     }
 }
 
+bool is_real_number(const std::string& word) {
+    try {
+        size_t used = 0;
+        std::stof(word, &used);
+        return used == word.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void parse_edit(Command& command, std::istringstream& words, int line) {
+    command.kind = Command::Kind::edit;
+    command.text = read_word(words, line, "what to edit");
+    for (std::string word; words >> word;) command.words.push_back(word);
+    for (const EditLine& known : edit_lines()) {
+        if (command.text != known.what) continue;
+        const int count = static_cast<int>(command.words.size());
+        if (count < known.fewest || count > known.most) {
+            bad_line(line, "edit " + command.text + " takes " + std::to_string(known.fewest) +
+                               (known.most > known.fewest ? " to " + std::to_string(known.most) : "") + " values");
+        }
+        for (int i = known.numbers_from; i < count; ++i) {
+            if (!is_real_number(command.words[i])) bad_line(line, "bad number \"" + command.words[i] + "\"");
+        }
+        return;
+    }
+    bad_line(line, "unknown edit \"" + command.text + "\"");
+}
+
 Command parse_line(const std::string& verb, std::istringstream& words, int line) {
     Command command;
     command.line = line;
@@ -239,6 +268,11 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         if (command.a < 0) bad_line(line, "negative seed");
     } else if (verb == "pad") {
         parse_pad(command, words, line);
+    } else if (verb == "editor") {
+        command.kind = Command::Kind::editor;
+        words >> command.text;  // no name: a new stage
+    } else if (verb == "edit") {
+        parse_edit(command, words, line);
     } else if (verb == "quit") {
         command.kind = Command::Kind::quit;
     } else {
@@ -250,6 +284,31 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
 }
 
 }  // namespace
+
+const std::vector<EditLine>& edit_lines() {
+    static const std::vector<EditLine> lines = {
+        {"place", 4, 4, 1},   // PIECE X Z TURN
+        {"item", 4, 5, 1},    // KIND X Y Z [HEADING]
+        {"start", 3, 4, 0},   // X Y Z [PITCH]
+        {"goal", 3, 3, 0},    // X Y Z
+        {"pick", 2, 2, 0},    // X Z
+        {"move", 4, 4, 0},    // X Z TO-X TO-Z
+        {"turn", 3, 3, 0},    // X Z TURN
+        {"colour", 5, 5, 0},  // X Z R G B
+        {"sky", 1, 2, 2},     // NAME [EXTENSION] ("none")
+        {"music", 1, 1, 1},   // NAME
+        {"ambient", 3, 3, 0}, // R G B
+        {"lens", 1, 1, 1},    // NAME ("none")
+        {"undo", 0, 1, 0},    // [TIMES]
+        {"redo", 0, 1, 0},    // [TIMES]
+        {"test", 0, 1, 1},    // ["cursor"]
+        {"save", 0, 1, 1},    // [NAME]
+        {"camera", 5, 5, 0},  // X Y Z YAW PITCH
+        {"tool", 1, 2, 1},    // NAME [TURN]
+        {"help", 1, 1, 1},    // on|off
+    };
+    return lines;
+}
 
 int virtual_key_from_name(const std::string& name) {
     if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {

@@ -9,8 +9,8 @@ namespace autoplay {
 struct Command {
     enum class Kind {
         frames, measure, key, click, move, cursor, wheel, focus, shot, expect_scene, expect_file, until_scene,
-        until_goal, play, replay, seed, report, city_drawing, ghost, pad, display, vsync, frame_rate_cap, render_scale,
-        work_time, quit
+        until_goal, play, replay, seed, report, city_drawing, ghost, pad, editor, edit, display, vsync, frame_rate_cap,
+        render_scale, work_time, quit
     };
     // pad: what is done to which virtual pad.
     enum class PadAction { attach, detach, button, press, axis };
@@ -30,7 +30,16 @@ struct Command {
     bool rumble = false;   // pad attach: the pad has motors
     int pad = 0;           // pad: its number, 0 for the last one plugged in
     std::string name;      // pad button, press, axis: the button or axis
+    std::vector<std::string> words;  // edit: what to do (text) and its values
 };
+
+// The editor's harness lines: `edit WHAT VALUES...`, each WHAT with how many
+// values it takes (at least, at most) and from which value on they are numbers.
+struct EditLine {
+    const char* what;
+    int fewest, most, numbers_from;
+};
+const std::vector<EditLine>& edit_lines();
 
 // Reads a script; on a bad line throws std::runtime_error naming the line.
 // The display (a "display" line) is set before the game starts, so it must

@@ -89,6 +89,7 @@ public:
     UINT height() const;
     int samples() const { return samples_; }
     GLuint renderbuffer() const { return renderbuffer_; }
+    Device* device() const { return device_; }
 
 private:
     Device* device_;

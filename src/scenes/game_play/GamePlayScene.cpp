@@ -24,6 +24,7 @@
 #include "sound/SoundManager.h"
 #include "world/GridDataManager.h"
 #include "world/GridObject.h"
+#include "world/Stage.h"
 
 namespace pinwheel {
 
@@ -36,8 +37,9 @@ constexpr const char* stage_sounds[] = {
     "rocket",       "rocket-burst", "umbrella-get", "medal-get",  "fin",            "door",
 };
 
-GamePlayContext context_of(GameMain* game_main, const Replay* replay) {
+GamePlayContext context_of(GameMain* game_main, const Replay* replay, bool trial = false) {
     GamePlayContext context;
+    context.trial = trial;
     context.replay = replay;
     context.input = game_main->input_;
     context.config = game_main->config_;
@@ -79,6 +81,16 @@ private:
 
 GamePlayScene::GamePlayScene(GameMain* game_main, const Replay* replay)
     : Scene(game_main), GamePlay(context_of(game_main, replay)) {
+    set_up(nullptr);
+}
+
+GamePlayScene::GamePlayScene(GameMain* game_main, const StageDescription& stage, bool trial)
+    : Scene(game_main), GamePlay(context_of(game_main, nullptr, trial)) {
+    editing_view_ = !trial;
+    set_up(&stage);
+}
+
+void GamePlayScene::set_up(const StageDescription* stage) {
     // The player, the goal, the camera and the empty stage map were made by
     // GamePlay; the rest follows in the order the set-up needs.
     game::Config* config = get_config();
@@ -105,7 +117,9 @@ GamePlayScene::GamePlayScene(GameMain* game_main, const Replay* replay)
     sounds->load_3d_sound("enemy");
     for (const char* name : stage_sounds) sounds->load_sound(name);
 
-    if (!context_.stage_name.empty()) {
+    if (stage) {
+        build_stage(*stage);
+    } else if (!context_.stage_name.empty()) {
         load_stage_file(get_stage_file_path());
     } else {
         generate_random_stage();
@@ -114,7 +128,7 @@ GamePlayScene::GamePlayScene(GameMain* game_main, const Replay* replay)
     if (!sky_box_) sky_box_ = new Direct3D9SkyBox(direct_3d, "sky-box-3", "png");
     scaled_target_ = std::make_unique<ScaledPictureTarget>(direct_3d);
 
-    if (lens_type_ != 0) {
+    if (lens_type_ != 0 && !editing_view_) {
         create_lens_surfaces();
         lens_target_ = new LensTarget(direct_3d, this);
         lens_rectangle_ = new Direct3D9Rectangle(direct_3d);
@@ -122,15 +136,40 @@ GamePlayScene::GamePlayScene(GameMain* game_main, const Replay* replay)
 
     restart_all();
     // What a clear will be measured against, before the clear can change it.
-    if (!is_watching_replay() && !context_.stage_name.empty()) {
+    // A stage held in memory (the editor's) has no best time and no kept run to race.
+    if (!is_watching_replay() && !context_.stage_name.empty() && !stage) {
         best_before_ = read_best_time(*context_.save_data, get_progress_key());
     }
-    start_ghost_race();
+    if (!stage) start_ghost_race();
 
-    if (game::Sound* music = sounds->get_sound("bgm")) music->play(true);
+    // The editor's view is quiet; its test-play has the stage's music.
+    if (game::Sound* music = sounds->get_sound("bgm"); music && !editing_view_) music->play(true);
 
     D3DXVECTOR4 ambient(ambient_color_[0], ambient_color_[1], ambient_color_[2], ambient_color_[3]);
     direct_3d->get_effect()->SetVector("ambient_color", &ambient);  // a failure here is harmless
+}
+
+void GamePlayScene::rebuild_stage(const StageDescription& stage) {
+    for (GridObject* object : get_grid_object_set()) delete object;
+    get_grid_object_set().clear();
+    for (ActiveObject* object : get_active_object_set()) delete object;
+    get_active_object_set().clear();
+    city_chunks_.reset();
+    visible_pieces_.clear();
+    delete stage_;
+    stage_ = new Stage;
+    player_->set_stage(stage_);
+    player_->set_start_position(vector3());
+    goal_->set_start_position(vector3());
+    delete_sky_box();
+    for (float& part : ambient_color_) part = 1.0f;
+    lens_type_ = 0;
+
+    build_stage(stage);
+    if (!sky_box_) sky_box_ = new Direct3D9SkyBox(get_direct_3d(), "sky-box-3", "png");
+    restart_all();
+    D3DXVECTOR4 ambient(ambient_color_[0], ambient_color_[1], ambient_color_[2], ambient_color_[3]);
+    get_direct_3d()->get_effect()->SetVector("ambient_color", &ambient);  // a failure here is harmless
 }
 
 GamePlayScene::~GamePlayScene() {
@@ -182,6 +221,7 @@ void GamePlayScene::update() {
     if (ghost_race_) ghost_race_->after_update(*this);
     if (draws_lens()) step_lens_ratio();
     ++steps_since_drawn_;
+    stepped_ = true;
     const Message& notice = get_replay_notice();
     if (!notice.empty() && game_main_->notice_.empty()) {
         std::string line = notice.english;

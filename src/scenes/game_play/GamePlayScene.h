@@ -29,7 +29,19 @@ class ScaledPictureTarget;
 class GamePlayScene : public Scene, public GamePlay {
 public:
     explicit GamePlayScene(GameMain* game_main, const Replay* replay = nullptr);
+    // A stage held in memory: the editor's view of it (`trial` false: never
+    // stepped, drawn from the editor's camera) or its test-play.
+    GamePlayScene(GameMain* game_main, const StageDescription& stage, bool trial);
     ~GamePlayScene() override;
+
+    // Builds the stage again from a changed description, keeping the
+    // devices, models and sounds: the editor's view after each change.
+    void rebuild_stage(const StageDescription& stage);
+    // The view and projection of the last frame drawn, for what is drawn over it.
+    const D3DXMATRIX& view_matrix() const { return view_; }
+    const D3DXMATRIX& projection_matrix() const { return projection_; }
+    // The editor's view: no lens and no fade, whatever the stage says.
+    bool editing_view_ = false;
 
     void update() override;
     bool render() override;
@@ -94,6 +106,7 @@ private:
 
     // The lens render target and its depth surface, in the default pool:
     // released when the device is lost and made again when it is reset.
+    void set_up(const StageDescription* stage);
     void create_lens_surfaces();
     void release_lens_surfaces();
 
@@ -119,9 +132,11 @@ private:
     // The lens's share moves once a step, toward whole while falling to death.
     void step_lens_ratio();
     // Whether this frame's picture goes through the lens pass.
-    bool draws_lens() const { return lens_type_ != 0 && lens_texture_ && lens_depth_surface_; }
+    bool draws_lens() const { return !editing_view_ && lens_type_ != 0 && lens_texture_ && lens_depth_surface_; }
     // The steps the city's fades are to take for this picture (once a step, not once a picture).
     int take_fade_steps() {
+        // A view that is drawn but never stepped (the editor's) fades once a picture.
+        if (!stepped_) return 1;
         const int steps = steps_since_drawn_;
         steps_since_drawn_ = 0;
         return steps;
@@ -143,6 +158,8 @@ private:
     // The ghost, see-through, over the city and under everything else.
     void draw_ghost();
     bool blink_allows() const;
+    // Where the city is drawn around: the player, or the editor's camera.
+    const vector3& drawing_centre() const;
 
     LensTarget* lens_target_ = nullptr;
     std::unique_ptr<ScaledPictureTarget> scaled_target_;
@@ -156,6 +173,7 @@ private:
     bool ghost_shown_before_step_ = false;
     // Steps since the last picture: the city's fades move once a step.
     int steps_since_drawn_ = 0;
+    bool stepped_ = false;
     vector3 drawn_eye_;
     float drawn_blend_ = 1.0f;
     int drawn_frame_ = 0;

@@ -85,6 +85,10 @@ void GamePlayScene::draw(Direct3D9Mesh* mesh, const D3DXMATRIX& world, int matri
     mesh->render();
 }
 
+const vector3& GamePlayScene::drawing_centre() const {
+    return editing_view_ ? camera_->position_ : player_->position_;
+}
+
 bool GamePlayScene::blink_allows() const { return !player_->action_warning_ || get_time() % 20 < 10; }
 
 bool GamePlayScene::render() {
@@ -134,7 +138,7 @@ bool GamePlayScene::render_current() {
     }
 
     effect->SetTechnique(effect->GetTechniqueByName("technique_0"));
-    check(effect->SetFloat("brightness", brightness_), 832);
+    check(effect->SetFloat("brightness", editing_view_ ? 0.0f : brightness_), 832);
     UINT passes = 0;
     check(effect->Begin(&passes, 0), 834);
     check(effect->BeginPass(0), 835);
@@ -198,8 +202,11 @@ bool GamePlayScene::render_current() {
 
     draw_overlays();
     check(effect->End(), 1226);
-    draw_item_icons();
-    draw_run_labels();
+    // The editor's view has no run: no items in hand and no clock.
+    if (!editing_view_) {
+        draw_item_icons();
+        draw_run_labels();
+    }
     check(device->EndScene(), 1310);
     return true;
 }
@@ -272,9 +279,9 @@ void GamePlayScene::draw_city_batched(const ViewFrustum& frustum) {
     if (!city_chunks_) city_chunks_ = std::make_unique<GridObjectChunks>(get_grid_object_set());
     if (!city_batches_) city_batches_ = std::make_unique<GridObjectBatches>(get_direct_3d());
     const vector3& eye = camera_->position_;
-    city_chunks_->update(player_->position_.x, player_->position_.z, grid_object_visible_length_,
-                         grid_object_lod_0_length_, frustum, D3DXVECTOR3(eye.x, eye.y, eye.z), visible_pieces_,
-                         take_fade_steps());
+    const vector3& centre = drawing_centre();
+    city_chunks_->update(centre.x, centre.z, grid_object_visible_length_, grid_object_lod_0_length_, frustum,
+                         D3DXVECTOR3(eye.x, eye.y, eye.z), visible_pieces_, take_fade_steps());
     city_batches_->prepare(visible_pieces_, view_, projection_, frustum);
 
     // The opaque city first, nearest first, writing depth.
@@ -324,8 +331,8 @@ void GamePlayScene::draw_object_shadows_batched(const ViewFrustum& frustum) {
 void GamePlayScene::draw_grid_objects() {
     IDirect3DDevice9* device = get_direct_3d()->get_device();
     ID3DXEffect* effect = get_direct_3d()->get_effect();
-    const float px = player_->position_.x;
-    const float pz = player_->position_.z;
+    const float px = drawing_centre().x;
+    const float pz = drawing_centre().z;
     const D3DXVECTOR3 eye(camera_->position_.x, camera_->position_.y, camera_->position_.z);
 
     // The set's order means nothing; the pieces are drawn farthest first, so

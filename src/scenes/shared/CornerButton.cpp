@@ -23,6 +23,14 @@ RECT CornerButton::rect(int width, int height) {
     return RECT{width - margin - scaled(88.0f, scale), margin, width - margin, margin + scaled(40.0f, scale)};
 }
 
+RECT CornerButton::rect_at_foot(int width, int height) {
+    // Wider than the top one: its label is longer.
+    const float scale = screen_scale(width, height);
+    const LONG margin = scaled(6.0f, scale);
+    return RECT{width - margin - scaled(120.0f, scale), height - margin - scaled(40.0f, scale), width - margin,
+                height - margin};
+}
+
 bool CornerButton::is_hit(int width, int height, int x, int y) {
     return CardLayout::contains(rect(width, height), x, y);
 }
@@ -36,9 +44,9 @@ void CornerButton::draw(Direct3D9* direct_3d, IDirect3DTexture9* sheet, int widt
                         int pointer_y, bool held, bool focused, float opacity) const {
     ID3DXSprite* sprite = direct_3d->get_sprite();
     const float scale = screen_scale(width, height);
-    const bool hovered = is_hit(width, height, pointer_x, pointer_y);
+    RECT box = this->box(width, height);
+    const bool hovered = CardLayout::contains(box, pointer_x, pointer_y);
     const LONG sink = hovered && held ? scaled(3.0f, scale) : 0;
-    RECT box = rect(width, height);
     box = RECT{box.left - sink, box.top + sink, box.right - sink, box.bottom + sink};
     draw_card(sprite, sheet, box, faded(hovered || focused ? colour::hover : colour::card, opacity), 4.0f * scale);
     sprite->Flush();

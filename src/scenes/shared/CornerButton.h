@@ -14,10 +14,13 @@ namespace pinwheel {
 // the stage select's cards and arrows at every window size.
 class CornerButton {
 public:
-    explicit CornerButton(const Label& label) : label_(label) {}
+    explicit CornerButton(const Label& label, bool at_foot = false) : label_(label), at_foot_(at_foot) {}
 
     // The button in client pixels: 88 × 40 at 640 × 480, scaled with the window.
     static RECT rect(int width, int height);
+    // 120 × 40 at 640 × 480 in the lower right corner (the stage select's "New stage").
+    static RECT rect_at_foot(int width, int height);
+    RECT box(int width, int height) const { return at_foot_ ? rect_at_foot(width, height) : rect(width, height); }
     static bool is_hit(int width, int height, int x, int y);
     // The title's and the stage select's options button chosen this frame:
     // the key O, the pad's Start, or a left click on the button.
@@ -32,6 +35,7 @@ public:
 
 private:
     Label label_;
+    bool at_foot_ = false;
 };
 
 }  // namespace pinwheel

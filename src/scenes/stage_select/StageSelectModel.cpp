@@ -8,6 +8,7 @@
 
 #include "base/GameFolders.h"
 #include "replay/RunTime.h"
+#include "scenes/shared/CornerButton.h"
 #include "scenes/shared/SpriteSheet.h"
 #include "settings/Config.h"
 #include "stages/StageListing.h"
@@ -147,6 +148,23 @@ RECT StageSelectModel::get_replay_button_rect(const StageCard& card) const {
     return RECT{right - size, top, right, top + size};
 }
 
+RECT StageSelectModel::get_edit_button_rect(const StageCard& card) const {
+    const int width = rect_width(card.rect_) * 2 / 5;
+    const int height = rect_width(card.rect_) / 6;
+    const int inset = rect_width(card.rect_) / 40;
+    return RECT{card.rect_.left + inset, card.rect_.bottom - inset - height, card.rect_.left + inset + width,
+                card.rect_.bottom - inset};
+}
+
+const StageCard* StageSelectModel::get_hit_edit_button(int x, int y) const {
+    for (const StageCard& card : stage_list_) {
+        if (offers_edit(card) && CardLayout::contains(get_edit_button_rect(card), x, y)) return &card;
+    }
+    return nullptr;
+}
+
+RECT new_stage_button_rect(int width, int height) { return CornerButton::rect_at_foot(width, height); }
+
 const StageCard* StageSelectModel::get_hit_replay_button(int x, int y) const {
     for (const StageCard& card : stage_list_) {
         if (!card.replay_file_.empty() && CardLayout::contains(get_replay_button_rect(card), x, y)) return &card;
@@ -175,6 +193,11 @@ StageSelectModel::Click StageSelectModel::click(int x, int y, std::string& chose
         chosen = card->replay_file_;
         return Click::replay;
     }
+    if (const StageCard* card = get_hit_edit_button(x, y)) {
+        chosen = card->name_;
+        return Click::edit;
+    }
+    if (offers_new_stage() && CardLayout::contains(new_stage_button_rect(width_, height_), x, y)) return Click::new_stage;
     if (const StageCard* card = get_hit_stage(x, y)) {
         chosen = card->name_;
         return Click::stage;

@@ -33,7 +33,7 @@ struct StageCard {
 class StageSelectModel {
 public:
     // What a press of the action button did.
-    enum class Click { previous_page, next_page, stage, replay, nothing };
+    enum class Click { previous_page, next_page, stage, replay, edit, new_stage, nothing };
 
     // Reads the stored page and the medal count and builds the first page.
     // `root` is the game folder the "media/" tree is below ("" = the working folder).
@@ -54,12 +54,20 @@ public:
     RECT get_replay_button_rect(const StageCard& card) const;
     // The card whose play button is under the point, or null.
     const StageCard* get_hit_replay_button(int x, int y) const;
+    // The edit button of an extension stage's card (not the random city's),
+    // in its lower left corner, which the marks leave free; it opens the
+    // stage in the editor (an installed stage as a copy).
+    bool offers_edit(const StageCard& card) const { return page_ > 2 && !card.name_.empty(); }
+    RECT get_edit_button_rect(const StageCard& card) const;
+    const StageCard* get_hit_edit_button(int x, int y) const;
+    // The extension pages offer a new stage in their lower right corner.
+    bool offers_new_stage() const { return page_ > 2; }
     RECT get_card_rect(int k) const { return layout().get_card_rect(k); }
     CardLayout layout() const;
 
     // A press at (x, y): turns the page (rebuilding the list and storing the
-    // page), or names the chosen stage in `chosen` (for a replay its file),
-    // or hits nothing.
+    // page), or names the chosen stage in `chosen` (for a replay its file,
+    // for the edit button the stage to edit), asks for a new stage, or hits nothing.
     Click click(int x, int y, std::string& chosen);
     // A press of the second button (the right mouse button): a card with a
     // replay offers it (its file in `chosen`); anything else does nothing.
@@ -100,6 +108,10 @@ private:
 // stage happens to be named like one of the stage select's own pictures,
 // whose unloading would pull the sheet from under the screen.
 std::string preview_texture_name(const std::string& stage_name);
+
+// The "New stage" button of the extension pages: the options button's size,
+// in the window's lower right corner.
+RECT new_stage_button_rect(int width, int height);
 
 // All twelve stages 0-1 to 2-4 cleared with their medals.
 bool has_all_medals(game::Config* save_data);

@@ -103,6 +103,12 @@ void StageSelectScene::update() {
         next_scene_ = "options";
         return;
     }
+    if (model_.offers_new_stage() && input->is_key_pressed('N')) {
+        ok_sound_->play(false);
+        stage_name_.clear();
+        next_scene_ = "editor";
+        return;
+    }
     if (!menu.click && !menu.second_click && !menu.choose && !menu.second) return;
     notice_ = Message{};
 
@@ -151,6 +157,12 @@ void StageSelectScene::act(StageSelectModel::Click click, const std::string& cho
         break;
     case StageSelectModel::Click::replay:
         watch_replay(chosen);
+        break;
+    case StageSelectModel::Click::edit:
+    case StageSelectModel::Click::new_stage:
+        ok_sound_->play(false);
+        stage_name_ = chosen;  // none for a new stage
+        next_scene_ = "editor";
         break;
     case StageSelectModel::Click::nothing:
         click_sound_->play(false);
@@ -245,6 +257,10 @@ bool StageSelectScene::render() {
 
     options_button_.draw(direct_3d, sprite_texture_, width, height, mouse_x, mouse_y, held,
                          is_focused(StageSelectFocus::Part::options));
+    if (model_.offers_new_stage()) {
+        new_stage_button_.draw(direct_3d, sprite_texture_, width, height, mouse_x, mouse_y, held, false);
+        draw_edit_buttons(sprite, mouse_x, mouse_y, held);
+    }
 
     draw_notice(sprite);
 
@@ -270,6 +286,28 @@ void StageSelectScene::draw_best_times(int mouse_x, int mouse_y, bool held) {
                         card.rect_.bottom};
         draw_rimmed_text(get_direct_3d()->get_font(small_print_height_), area, format_run_time(*card.best_time_).c_str(),
                          DT_LEFT, 0xFFFFFFFF);
+    }
+}
+
+void StageSelectScene::draw_edit_buttons(ID3DXSprite* sprite, int mouse_x, int mouse_y, bool held) {
+    const StageCard* hit = model_.get_hit_edit_button(mouse_x, mouse_y);
+    for (const StageCard& card : model_.stage_list_) {
+        if (!model_.offers_edit(card)) continue;
+        const LONG offset = static_cast<LONG>(card_offset(card, mouse_x, mouse_y, held));
+        const RECT box = model_.get_edit_button_rect(card);
+        const RECT moved{box.left - offset, box.top + offset, box.right - offset, box.bottom + offset};
+        draw_card(sprite, sprite_texture_, moved, &card == hit ? colour::hover : colour::card, 2.0f);
+    }
+    check(sprite->Flush(), module, 269);
+    for (const StageCard& card : model_.stage_list_) {
+        if (!model_.offers_edit(card)) continue;
+        const LONG offset = static_cast<LONG>(card_offset(card, mouse_x, mouse_y, held));
+        const RECT box = model_.get_edit_button_rect(card);
+        Direct3D9Font* font = get_direct_3d()->get_font(std::max(8, rect_height(box) / 2));
+        const std::string label = std::string(text::edit.english) + " " + text::edit.japanese;
+        const int x = (box.left + box.right - font->get_text_width(label.c_str())) / 2 - offset;
+        const int y = (box.top + box.bottom - font->get_height()) / 2 + offset;
+        font->draw_text(x, y, label.c_str(), colour::ink);
     }
 }
 

@@ -21,7 +21,8 @@ namespace pinwheel {
 // with its own pointer. Clicking a card starts that stage's intro; a cleared
 // card shows its best time and, when its run is kept, a play button (or a
 // right-click on the card) that watches the replay. The keys and pads move a
-// focus over the same parts instead, shown once they are used.
+// focus over the same parts instead, shown once they are used. The extension
+// pages open the stage editor: "New stage" (or N), and "Edit" on each card.
 class StageSelectScene : public Scene {
 public:
     explicit StageSelectScene(GameMain* game_main);
@@ -50,6 +51,7 @@ public:
     // stopped; put away by the next press.
     Message notice_;
     CornerButton options_button_{text::options};
+    CornerButton new_stage_button_{text::new_stage, true};
     // The part the keys and pads act on, and whether it is shown (once they
     // are used, until the pointer moves).
     StageSelectFocus focus_;
@@ -68,6 +70,7 @@ private:
     float card_offset(const StageCard& card, int mouse_x, int mouse_y, bool held) const;
     void draw_best_times(int mouse_x, int mouse_y, bool held);
     void draw_notice(ID3DXSprite* sprite);
+    void draw_edit_buttons(ID3DXSprite* sprite, int mouse_x, int mouse_y, bool held);
 };
 
 }  // namespace pinwheel

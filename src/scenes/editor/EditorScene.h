@@ -1,0 +1,161 @@
+#pragma once
+
+// The stage editor: the stage drawn as in play from a free camera, a cursor
+// that snaps to cells and shows what would be placed (red where the game
+// would not place it), a palette of pieces and items, the problems found
+// live, test-play, and saving into the player's own stage folder.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Message.h"
+#include "platform/d3dx9.h"
+#include "game/Scene.h"
+#include "scenes/editor/EditorTools.h"
+#include "scenes/editor/FreeCamera.h"
+#include "stage_check/StageCheck.h"
+#include "stage_editing/CursorRay.h"
+#include "stage_editing/StageEditor.h"
+#include "stage_editing/StageOccupancy.h"
+#include "world/GridDataManager.h"
+
+struct IDirect3DTexture9;
+
+namespace pinwheel {
+
+class GamePlayScene;
+
+class EditorScene : public Scene {
+public:
+    // Opens stage `stage_name` (the player's own, or an installed one as a
+    // copy), or a new stage when the name is empty or names no stage.
+    EditorScene(GameMain* game_main, const std::string& stage_name);
+    ~EditorScene() override;
+
+    void update() override;
+    bool render() override;
+    bool is_clip_cursor() const override { return true; }
+    // Escape leaves a test-play for the editor, and the editor for the stage select.
+    bool takes_escape() const override { return true; }
+    bool reads_all_keys() const override { return true; }
+    // The wheel chooses from the palette (and the items in test-play); a
+    // pad's shoulder buttons turn it as in play.
+    bool reads_wheel() const override { return true; }
+    void close() override;
+    Corner empty_corner() const override;
+
+    // The editor's commands, as its keys give them (the harness lines too).
+    // Each is one step of the undo history; a refused one says why.
+    void place_piece(const std::string& name, int x, int z, int turn);
+    void place_item(StageItem item, float x, float y, float z, float heading);
+    void set_start(float x, float y, float z, float pitch);
+    void set_goal(float x, float y, float z);
+    // The piece (or item) standing on cell (x, z): picked up, moved with its
+    // corner to (to_x, to_z), turned.
+    bool pick_up_at(int x, int z);
+    bool move_at(int x, int z, int to_x, int to_z);
+    bool turn_at(int x, int z, int turn);
+    bool recolour_at(int x, int z, const std::array<float, 3>& colour);
+    void set_sky(const std::string& name, const std::string& extension);
+    void set_music(const std::string& name);
+    void set_ambient(float r, float g, float b);
+    void set_lens(const std::string& name);
+    void undo();
+    void redo();
+    // Test-play from the start, or from the cursor (which proves nothing for saving).
+    void start_test(bool from_cursor);
+    void end_test();
+    // Saves under `name` ("" keeps the stage's name).
+    bool save(const std::string& name = "");
+    void place_camera(const vector3& position, float yaw, float pitch);
+    // The palette's tool by name; false when there is none.
+    bool choose_tool(const std::string& name);
+    void set_cursor_turn(int turn) { cursor_turn_ = turn; }
+    void show_help(bool shown) { help_shown_ = shown; }
+
+    bool is_testing() const { return trial_ != nullptr; }
+    bool is_cleared() const;
+    const std::string& edited_name() const { return edited_name_; }
+    const StageDescription& stage() const { return editor_.stage(); }
+    const std::vector<stage_check::Finding>& problems();
+    const Message& message() const { return message_; }
+    // One line for the harness's report: the stage, its lines and problems,
+    // whether it is cleared, and the last message.
+    std::string describe();
+    // The stage being test-played, or null.
+    GamePlayScene* trial() const { return trial_.get(); }
+
+private:
+    void open(const std::string& stage_name);
+    void update_editing();
+    void update_naming();
+    void read_camera_keys();
+    void refresh_view();
+    void discard_half_built_stage();
+    void refresh_occupancy();
+    void update_cursor();
+    void use_tool_at_cursor();
+    void say(const Message& message);
+    void say_failure(const std::string& english);
+    // The line standing on cell (x, z): a piece on it, else an item, start
+    // or goal in it.
+    std::optional<std::size_t> line_at(int x, int z);
+    // Runs a command that may throw the game's errors for a missing file,
+    // so that a bad name is said instead of ending the game.
+    template <class Command>
+    bool guarded(Command command);
+
+    void draw_cursor();
+    void draw_panels();
+    void draw_piece_picture();
+    // The palette's card, and the height of each of its rows (its font's).
+    RECT palette_box();
+    RECT problems_box();
+    int palette_pitch() const;
+    void draw_texts();
+    void draw_help();
+    void draw_naming();
+    void draw_line(float x0, float y0, float x1, float y1, D3DCOLOR colour, float width);
+    // Draws the stage from its start, 512 × 512 as the stage select shows
+    // it, and writes the picture; a failure is said.
+    void write_preview(const std::string& path);
+    // The pitch the stage's start line gives the view (0 without one).
+    float start_pitch() const;
+
+    StageEditor editor_;
+    std::string edited_name_;
+    std::unique_ptr<GamePlayScene> view_;
+    std::unique_ptr<GamePlayScene> trial_;
+    bool trial_from_start_ = false;
+    std::optional<unsigned long> cleared_content_;
+    unsigned long view_version_ = ~0ul;
+
+    GridDataManager pieces_;  // without models: the occupancy's and the checker's view
+    StageOccupancy occupancy_{pieces_};
+    unsigned long occupancy_version_ = ~0ul;
+    std::vector<stage_check::Finding> problems_;
+    unsigned long problems_version_ = ~0ul;
+
+    FreeCamera camera_;
+    std::optional<CursorCell> cursor_;
+    int cursor_turn_ = 0;
+    std::vector<EditorTool> tools_;
+    int tool_ = 0;
+    std::optional<std::size_t> moving_;  // the line being moved (G), if any
+    int colour_index_ = 0;
+    int sky_index_ = 0, music_index_ = 0, ambient_index_ = 0, lens_index_ = 0;
+
+    Message message_;
+    int message_frames_ = 0;
+    bool help_shown_ = false;  // the status band says F1 shows it
+    bool leaving_asked_ = false;
+    bool naming_ = false;
+    std::string typed_name_;
+    std::string pending_preview_;  // the preview to draw with the next frame
+    IDirect3DTexture9* sprite_texture_ = nullptr;
+};
+
+}  // namespace pinwheel
