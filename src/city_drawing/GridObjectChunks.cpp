@@ -55,7 +55,8 @@ bool GridObjectChunks::beyond(const Chunk& chunk, float player_x, float player_z
 }
 
 void GridObjectChunks::update(float player_x, float player_z, float visible_length, float lod_0_length,
-                              const ViewFrustum& frustum, const D3DXVECTOR3& eye, std::vector<VisiblePiece>& visible) {
+                              const ViewFrustum& frustum, const D3DXVECTOR3& eye, std::vector<VisiblePiece>& visible,
+                              int fade_steps) {
     visible.clear();
     for (Chunk& chunk : chunks_) {
         if (!chunk.any_visible && beyond(chunk, player_x, player_z, visible_length)) continue;
@@ -65,10 +66,10 @@ void GridObjectChunks::update(float player_x, float player_z, float visible_leng
             GridObject& object = *piece.object;
             const GridObjectRange range(player_x, player_z, static_cast<float>(object.get_x()),
                                         static_cast<float>(object.get_z()));
-            object.update_visibility(range.within(visible_length));
+            for (int i = 0; i < fade_steps; ++i) object.update_visibility(range.within(visible_length));
             if (object.get_visibility() == 0.0f) continue;
             chunk.any_visible = true;
-            object.set_lod(range.within(lod_0_length) ? 0 : 1);
+            for (int i = 0; i < fade_steps; ++i) object.set_lod(range.within(lod_0_length) ? 0 : 1);
             // The colour's alpha as the piece-by-piece drawing leaves it.
             object.get_color()[3] = object.get_lod() == object.get_last_lod() ? 1.0f : object.get_lod_blend();
             if (!chunk_in_view || !frustum.intersects(piece.bounds)) continue;

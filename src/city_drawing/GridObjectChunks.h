@@ -35,8 +35,10 @@ public:
     // One frame: steps every piece's fades as the renderer always has (the
     // visible and level-of-detail lengths are read afresh each frame), and
     // lists in `visible` the pieces still drawn whose box meets the frustum.
+    // The fades take `fade_steps` steps: one for each step of the rules since
+    // the last picture (none for a second picture between the same two steps).
     void update(float player_x, float player_z, float visible_length, float lod_0_length, const ViewFrustum& frustum,
-                const D3DXVECTOR3& eye, std::vector<VisiblePiece>& visible);
+                const D3DXVECTOR3& eye, std::vector<VisiblePiece>& visible, int fade_steps = 1);
 
     // Field units along x and z a chunk covers.
     static constexpr int chunk_size = 64;

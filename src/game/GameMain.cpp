@@ -1,6 +1,7 @@
 #include "game/GameMain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "base/Exception.h"
@@ -106,6 +107,8 @@ GameMain::GameMain() {
     tell_input_about_scene();
 
     display_fps_ = read_setting(*config_, settings::display_fps) != 0;
+    apply_frame_pacing();
+    apply_render_scale();
 }
 
 GameMain::~GameMain() {
@@ -129,10 +132,49 @@ GameMain::~GameMain() {
     delete replay_;
 }
 
-bool GameMain::update() {
+namespace {
+std::int64_t performance_counter() {
+    LARGE_INTEGER count{};
+    QueryPerformanceCounter(&count);
+    return count.QuadPart;
+}
+}  // namespace
+
+bool GameMain::update() { return paced_ ? update_paced() : update_with_picture(); }
+
+bool GameMain::update_with_picture() {
     main_timer_.interval_ = 15;
     if (!main_timer_.tick()) return false;
+    const std::int64_t started = performance_counter();
+    step_scene();
+    draw_scene(started);
+    std::string next_scene = scene_->next_scene_;
+    if (!next_scene.empty()) switch_scene(next_scene);
+    return true;
+}
 
+bool GameMain::update_paced() {
+    const std::int64_t now = performance_counter();
+    if (pacer_.update_due(now)) {
+        // One step a call, so that messages (and the harness) come between steps.
+        main_timer_.current_time_ = timeGetTime();
+        step_scene();
+        scene_stepped_ = true;
+        pacer_.count_update(now);
+        std::string next_scene = scene_->next_scene_;
+        if (!next_scene.empty()) switch_scene(next_scene);
+        return true;
+    }
+    if (!scene_stepped_ || !pacer_.draw_due(now)) return false;
+    draw_blend_ = pacer_.blend(now);
+    draw_scene(now);
+    draw_blend_ = 1.0f;
+    pacer_.count_draw(now);
+    main_timer_.fps_ = pacer_.draws_per_second();
+    return true;
+}
+
+void GameMain::step_scene() {
     if (app_->active_) {
         direct_input_->update();
         input_->update();
@@ -155,31 +197,64 @@ bool GameMain::update() {
     }
 
     scene_->update();
-    if (scene_->render()) {
-        if (display_fps_) draw_frame_rate();
-        if (input_->pad_pulled_out()) pad_notice_frames_ = pad_notice_duration;
-        if (pad_notice_frames_ > 0) {
-            draw_pad_notice();
-            --pad_notice_frames_;
-        }
-        HRESULT result = direct_3d_->get_device()->Present(nullptr, nullptr, nullptr, nullptr);
-        if (result == D3DERR_DEVICELOST) {
-            direct_3d_->reset(false);
-        } else if (FAILED(result)) {
-            throw common::exception<long>("GameMain", 271, result);
+    // The notice of a pad pulled out stays a number of steps, however many pictures they take.
+    if (input_->pad_pulled_out()) {
+        pad_notice_frames_ = pad_notice_duration;
+    } else if (pad_notice_frames_ > 0) {
+        --pad_notice_frames_;
+    }
+}
+
+void GameMain::draw_scene(std::int64_t started) {
+    if (!scene_->render()) return;
+    if (display_fps_) draw_frame_rate();
+    if (pad_notice_frames_ > 0) draw_pad_notice();
+    HRESULT result = direct_3d_->get_device()->Present(nullptr, nullptr, nullptr, nullptr);
+    if (result == D3DERR_DEVICELOST) {
+        direct_3d_->reset(false);
+    } else if (FAILED(result)) {
+        throw common::exception<long>("GameMain", 271, result);
+    }
+    // Auto follows the pictures the scale is for: those of a stage.
+    if (auto_render_scale_ && scene_->draws_scaled_picture()) {
+        const bool waits = direct_3d_->waits_for_vertical_blank();
+        if (render_scale_controller_.add_frame(performance_counter() - started, picture_budget(), waits)) {
+            render_scale_ = render_scale_controller_.scale();
         }
     }
+}
 
-    std::string next_scene = scene_->next_scene_;
-    if (!next_scene.empty()) switch_scene(next_scene);
-    return true;
+std::int64_t GameMain::picture_budget() const {
+    if (!paced_) return FramePacer::update_interval;
+    if (pacer_.draw_interval() > 0) return pacer_.draw_interval();
+    return 1000000 / (refresh_rate_ > 0 ? refresh_rate_ : 60);
+}
+
+void GameMain::apply_render_scale() {
+    const int percent = read_setting(*config_, settings::render_scale, settings::render_scales);
+    auto_render_scale_ = percent == 0;
+    render_scale_ = auto_render_scale_ ? render_scale_controller_.scale() : static_cast<float>(percent) / 100.0f;
+}
+
+void GameMain::apply_frame_pacing() {
+    direct_3d_->set_vertical_sync(read_setting(*config_, settings::vertical_sync) != 0);
+    const int cap = read_setting(*config_, settings::frame_rate_cap, settings::frame_rate_caps);
+    // The cap "the display's rate" needs a display that says its rate.
+    refresh_rate_ = direct_3d_->get_refresh_rate();
+    const int pictures_a_second = cap == 1 ? refresh_rate_ : cap;
+    const bool was_paced = paced_;
+    paced_ = direct_3d_->waits_for_vertical_blank() || pictures_a_second > 0;
+    pacer_.set_draw_interval(pictures_a_second > 0 ? 1000000 / pictures_a_second : 0);
+    if (paced_ && !was_paced) pacer_.start(performance_counter());
 }
 
 void GameMain::draw_frame_rate() {
     // Small print in a corner the scene leaves empty, readable on any picture.
     const float scale = screen_scale(get_width(), get_height());
     Direct3D9Font* font = direct_3d_->get_font(scaled_pixels(14.0f, scale));
-    const std::string text = "FPS : " + std::to_string(main_timer_.fps_);
+    std::string text = "FPS : " + std::to_string(main_timer_.fps_);
+    // In a stage, the scale its 3-D picture is drawn at.
+    if (scene_->draws_scaled_picture()) text += " " + std::to_string(std::lround(render_scale_ * 100.0f)) + "%";
     const Scene::Corner corner = scene_->empty_corner();
     const int margin = scaled_pixels(4.0f, scale);
     const int x = corner.right ? corner.box.right - margin - font->get_text_width(text.c_str())
@@ -199,6 +274,7 @@ void GameMain::switch_scene(const std::string& next_scene) {
     scene_ = scene_maker(this, next_scene);
     scene_->name_ = next_scene;
     scene_->stage_name_ = stage_name_;
+    scene_stepped_ = false;
     app_->set_clip_cursor(scene_->is_clip_cursor());
     tell_input_about_scene();
     save_store(*save_data_, save_file_path());

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "base/Message.h"
+#include "game/FramePacer.h"
 #include "game/FrameTimer.h"
+#include "render_scale/RenderScaleController.h"
 #include "window/App.h"
 
 class App;
@@ -58,6 +60,13 @@ public:
     void set_full_screen(bool full_screen);
     void set_window_size(int width, int height);
     void set_multi_sample_type(int multi_sample_type);
+    // Vertical sync and the frame-rate cap, from the settings store: whether
+    // pictures follow the display, and how often they are drawn.
+    void apply_frame_pacing();
+    // The render-scale choice, from the settings store: a fixed scale, or Auto.
+    void apply_render_scale();
+    // How large the 3-D picture is drawn, per side, against the window (0.5 … 1).
+    float get_render_scale() const { return render_scale_; }
     // Writes the settings store to the settings file now (it is also written at exit).
     void save_settings();
 
@@ -80,6 +89,20 @@ public:
     Scene* scene_ = nullptr;
     std::string stage_name_;
     bool display_fps_ = false;
+    // Pictures drawn at the display's pace between the rules' steps (vertical
+    // sync or a frame-rate cap); otherwise each step draws one picture, the
+    // game's old pace.
+    bool paced_ = false;
+    FramePacer pacer_;
+    // Where the picture being drawn lies between the last two states (Scene::get_draw_blend).
+    float draw_blend_ = 1.0f;
+    // The render scale in use, and the Auto choice's controller (when Auto).
+    float render_scale_ = 1.0f;
+    int refresh_rate_ = 0;  // the display's, in Hz; 0 when it does not say
+    bool auto_render_scale_ = true;
+    RenderScaleController render_scale_controller_;
+    // The current scene has taken its first step (none is drawn before it has).
+    bool scene_stepped_ = false;
     // The run the "replay" scene plays (owned; taken by that scene), checked
     // against its stage by whoever asked for it.
     Replay* replay_ = nullptr;
@@ -94,6 +117,17 @@ public:
 private:
     GameMain();
     void switch_scene(const std::string& next_scene);
+    // The old pace: a step and its picture every 15 ms at the most.
+    bool update_with_picture();
+    // The display's pace: a step when one is due, else a picture when one is.
+    bool update_paced();
+    // Input, sound, Escape and the scene's step.
+    void step_scene();
+    // The scene's picture, the frame rate and presenting; `started` is when
+    // the frame's work began, for the Auto render scale.
+    void draw_scene(std::int64_t started);
+    // The time a picture may take: the display's interval, or the game's own 15 ms.
+    std::int64_t picture_budget() const;
     void draw_frame_rate();
     // Tells Input what the current scene reads.
     void tell_input_about_scene();

@@ -16,6 +16,7 @@ int Scene::get_width() const { return game_main_->get_width(); }
 int Scene::get_height() const { return game_main_->get_height(); }
 std::string& Scene::get_stage_name() const { return game_main_->stage_name_; }
 std::uint32_t Scene::get_time() const { return game_main_->main_timer_.current_time_; }
+float Scene::get_draw_blend() const { return game_main_->draw_blend_; }
 
 Scene::Corner Scene::empty_corner() const { return Corner{RECT{0, 0, get_width(), get_height()}, false, true}; }
 

@@ -50,6 +50,10 @@ public:
     // GameMain calls it at the switch, just before deleting the scene.
     virtual void close() {}
 
+    // Whether the scene draws a 3-D picture at the render scale (the Auto
+    // scale follows how long its frames take).
+    virtual bool draws_scaled_picture() const { return false; }
+
     // A corner of the window where the scene draws nothing of its own, for
     // the frame-rate counter: one corner of `box`, in client pixels.
     struct Corner {
@@ -72,6 +76,9 @@ public:
     int get_height() const;
     std::string& get_stage_name() const;
     std::uint32_t get_time() const;
+    // Where the picture being drawn lies between the state before the last
+    // update (0) and after it (1): 1 unless pictures follow the display.
+    float get_draw_blend() const;
 
     GameMain* game_main_;
     std::string name_;

@@ -92,6 +92,8 @@ void Direct3D9::create_device(HWND window, int width, int height, bool full_scre
     present_parameters_.EnableAutoDepthStencil = TRUE;
     present_parameters_.AutoDepthStencilFormat = D3DFMT_D16;
     present_parameters_.Windowed = full_screen ? FALSE : TRUE;
+    // Frames are shown as they come until vertical sync is asked for.
+    present_parameters_.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
 
     if (depth_stencil_format) {
         auto found = depth_stencil_formats().find(depth_stencil_format);
@@ -206,6 +208,24 @@ void Direct3D9::set_back_buffer_size(int width, int height) {
 void Direct3D9::set_multi_sample(int multi_sample_type, int multi_sample_quality) {
     choose_multi_sample(multi_sample_type, multi_sample_quality);
     reset(true);
+}
+
+void Direct3D9::set_vertical_sync(bool on) {
+    const bool offered = (device_caps_.PresentationIntervals & D3DPRESENT_INTERVAL_ONE) != 0;
+    const UINT interval = on && offered ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
+    if (interval == present_parameters_.PresentationInterval) return;
+    present_parameters_.PresentationInterval = interval;
+    reset(true);
+}
+
+bool Direct3D9::waits_for_vertical_blank() const {
+    return present_parameters_.PresentationInterval == D3DPRESENT_INTERVAL_ONE;
+}
+
+int Direct3D9::get_refresh_rate() const {
+    D3DDISPLAYMODE mode{};
+    if (FAILED(direct_3d_->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode))) return 0;
+    return static_cast<int>(mode.RefreshRate);
 }
 
 bool Direct3D9::is_multi_sample_type_offered(int multi_sample_type, DWORD* quality_levels) const {

@@ -50,6 +50,13 @@ public:
     void set_back_buffer_size(int width, int height);
     // New multisampling (as at creation: a type not offered means none), through the same reset.
     void set_multi_sample(int multi_sample_type, int multi_sample_quality);
+    // Whether presenting is to wait for the display's vertical blank; where the
+    // driver offers no such wait, presenting never waits. Through the same reset.
+    void set_vertical_sync(bool on);
+    // Whether presenting waits for the vertical blank (asked for and offered).
+    bool waits_for_vertical_blank() const;
+    // The display's refresh rate in Hz, or 0 when the driver does not say.
+    int get_refresh_rate() const;
     // The multisample types the device offers for the back buffer: 0 (none) first.
     std::vector<int> get_multi_sample_types() const;
 

@@ -29,8 +29,23 @@ public:
 void enable(Driver* driver);
 bool enabled();
 
-// Virtual clock in milliseconds.
+// Virtual clock in milliseconds, and finer, in microseconds.
 DWORD now();
+std::int64_t now_microseconds();
+
+// The display the harness stands in for: 0 (the default) is one whose driver
+// offers no swap control, so vertical sync is never offered and presenting
+// never waits; a refresh rate in Hz is a display whose every vertical blank
+// comes at a whole multiple of its interval on the virtual clock, up to which a
+// present that waits for it moves the clock.
+void set_display_refresh_rate(int hertz);
+int display_refresh_rate();
+// Moves the virtual clock to the next vertical blank of the display stood in for.
+void wait_for_vertical_blank();
+// While on, the time the game really spends working also passes on the
+// virtual clock (sleeps still take none), so that what follows how long
+// frames take — the Auto render scale — sees the machine's real pace.
+void set_real_work_time(bool on);
 
 // Scripted input. Keys and mouse buttons by virtual-key code (1 left, 2 right, 4 middle).
 void set_key(int virtual_key, bool down);

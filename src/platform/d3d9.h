@@ -22,14 +22,6 @@ constexpr D3DCOLOR D3DCOLOR_XRGB(DWORD r, DWORD g, DWORD b) { return D3DCOLOR_AR
 constexpr UINT D3D_SDK_VERSION = 32;
 constexpr UINT D3DADAPTER_DEFAULT = 0;
 
-union LARGE_INTEGER {
-    struct {
-        DWORD LowPart;
-        LONG HighPart;
-    } u;
-    std::int64_t QuadPart;
-};
-
 enum D3DFORMAT : DWORD {
     D3DFMT_UNKNOWN = 0,
     D3DFMT_R8G8B8 = 20,
@@ -62,6 +54,13 @@ enum D3DDEVTYPE : DWORD {
     D3DDEVTYPE_REF = 2,
     D3DDEVTYPE_SW = 3,
     D3DDEVTYPE_NULLREF = 4,
+};
+
+// How StretchRect samples the source when the sizes differ.
+enum D3DTEXTUREFILTERTYPE : DWORD {
+    D3DTEXF_NONE = 0,
+    D3DTEXF_POINT = 1,
+    D3DTEXF_LINEAR = 2,
 };
 
 enum D3DPOOL : DWORD {
@@ -480,6 +479,11 @@ public:
     virtual HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) = 0;
     virtual HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) = 0;
     virtual HRESULT GetBackBuffer(UINT swap_chain, UINT index, DWORD type, IDirect3DSurface9** surface) = 0;
+    // Copies a rectangle of one colour surface into a rectangle of another,
+    // scaling with the filter (null rectangles: the whole surfaces). A
+    // multisampled destination, or a multisampled source of another size, is refused.
+    virtual HRESULT StretchRect(IDirect3DSurface9* source, const RECT* source_rect, IDirect3DSurface9* dest,
+                                const RECT* dest_rect, D3DTEXTUREFILTERTYPE filter) = 0;
     virtual HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                             IDirect3DVertexDeclaration9** declaration) = 0;
     virtual HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) = 0;

@@ -331,6 +331,16 @@ SHORT GetAsyncKeyState(int virtual_key);
 // Message box, sleeping, kernel objects.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void Sleep(DWORD milliseconds);
+// The high-resolution counter: counts since an arbitrary start, and counts a second.
+union LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    std::int64_t QuadPart;
+};
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 HANDLE OpenMutexA(DWORD access, BOOL inherit, LPCSTR name);
 HANDLE CreateMutexA(void* attributes, BOOL initial_owner, LPCSTR name);
 BOOL ReleaseMutex(HANDLE mutex);

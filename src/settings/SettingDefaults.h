@@ -6,6 +6,8 @@
 // and joystick bindings have their own table in Bindings.h.)
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "settings/Config.h"
@@ -57,6 +59,15 @@ inline constexpr Setting<int> multi_sample_quality{"video.multi_sample_quality",
 inline constexpr Setting<int> display_fps{"video.display_fps", 0};
 inline constexpr Setting<float> draw_distance{"video.grid-object-visible-length", 500.0f};
 inline constexpr Setting<float> detail_distance{"video.grid-object-lod-0-length", 100.0f};
+// 1 = presenting waits for the display's vertical blank, where the driver offers it.
+inline constexpr Setting<int> vertical_sync{"video.vertical_sync", 1};
+// Pictures a second at most: 0 = no cap, 30, 60, or 1 = the display's refresh rate.
+inline constexpr Setting<int> frame_rate_cap{"video.frame_rate_cap", 0};
+inline constexpr int frame_rate_caps[] = {0, 30, 60, 1};
+// The 3-D picture's size against the window's, per side, in percent: 100, 75,
+// 50, or 0 = chosen as frames take (Auto).
+inline constexpr Setting<int> render_scale{"video.render_scale", 0};
+inline constexpr int render_scales[] = {0, 100, 75, 50};
 
 // Degrees, within what the camera draws.
 inline constexpr BoundedSetting<float> field_of_view{"camera.fov", 60.0f, 2.0f, 100.0f};
@@ -79,6 +90,16 @@ T read_setting(game::Config& config, const BoundedSetting<T>& setting) {
     const T within = std::clamp(value, setting.low, setting.high);
     if (within != value) config.set<T>(setting.key, within);
     return within;
+}
+
+// A setting that takes one of a few values: any other is taken as the
+// default, and replaced by it in the store.
+template <std::size_t N>
+int read_setting(game::Config& config, const Setting<int>& setting, const int (&allowed)[N]) {
+    const int value = config.get<int>(setting.key, setting.fallback);
+    if (std::find(std::begin(allowed), std::end(allowed), value) != std::end(allowed)) return value;
+    config.set<int>(setting.key, setting.fallback);
+    return setting.fallback;
 }
 
 inline std::string read_setting(game::Config& config, const Setting<const char*>& setting) {

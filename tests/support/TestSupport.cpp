@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -127,8 +128,9 @@ std::vector<std::string> read_lines(const std::filesystem::path& path) {
 std::string report_goal(const std::string& report_line) {
     const size_t at = report_line.find(" goal ");
     if (at == std::string::npos) return "no goal in: " + report_line;
-    // Where a ghost stood is no part of the play's own run.
-    const size_t ghost = report_line.find(" ghost ", at);
+    // Where a ghost stood, and the eyes of the rules and of the picture, are
+    // no part of the play's own run.
+    const size_t ghost = std::min(report_line.find(" ghost ", at), report_line.find(" eye ", at));
     return report_line.substr(at + 1, ghost == std::string::npos ? std::string::npos : ghost - at - 1);
 }
 

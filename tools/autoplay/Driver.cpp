@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "game/Scene.h"
 #include "ghost/GhostRace.h"
 #include "platform/process.h"
+#include "play/Camera.h"
 #include "play/GamePlay.h"
 #include "play/Player.h"
 #include "replay/Replay.h"
@@ -168,6 +170,24 @@ void Driver::run_commands() {
                 // The options screen's switch: read when the next stage starts.
                 game()->config_->set<int>(settings::ghost.key, command.down ? 1 : 0);
                 break;
+            case Command::Kind::display:
+                break;  // set before the game started
+            case Command::Kind::vsync:
+                // The Display tab's switch, in effect at once.
+                game()->config_->set<int>(settings::vertical_sync.key, command.down ? 1 : 0);
+                game()->apply_frame_pacing();
+                break;
+            case Command::Kind::frame_rate_cap:
+                game()->config_->set<int>(settings::frame_rate_cap.key, command.a);
+                game()->apply_frame_pacing();
+                break;
+            case Command::Kind::render_scale:
+                game()->config_->set<int>(settings::render_scale.key, command.a);
+                game()->apply_render_scale();
+                break;
+            case Command::Kind::work_time:
+                platform::autoplay::set_real_work_time(command.down);
+                break;
             case Command::Kind::replay: {
                 // As if the stage select's play button had been pressed; a
                 // replay that cannot be shown opens the stage select with why.
@@ -239,6 +259,15 @@ bool Driver::write_report(const Command& command) {
         const auto* scene = dynamic_cast<const pinwheel::GamePlayScene*>(play);
         const pinwheel::GhostRace* race = scene ? scene->ghost_race() : nullptr;
         if (race && race->is_shown(play->frame_)) line += " ghost " + pinwheel::position_text(race->run().position());
+        // The rules' eye, and of the last picture drawn the step it followed,
+        // its eye and its blend.
+        if (scene) {
+            char blend[32];
+            std::snprintf(blend, sizeof blend, "%.4f", scene->drawn_blend());
+            line += " eye " + pinwheel::position_text(play->camera_->position_) + " picture " +
+                    std::to_string(scene->drawn_frame()) + " " + pinwheel::position_text(scene->drawn_eye()) +
+                    " blend " + blend + " scale " + std::to_string(std::lround(game()->get_render_scale() * 100.0f));
+        }
     }
     if (pinwheel::EditorScene* editing = editor()) line += " " + editing->describe();
     if (const auto* select = dynamic_cast<const pinwheel::StageSelectScene*>(game()->scene_)) {

@@ -223,6 +223,42 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         std::string how = read_word(words, line, "on or off");
         if (how != "on" && how != "off") bad_line(line, "expected on or off, not \"" + how + "\"");
         command.down = how == "on";
+    } else if (verb == "display") {
+        command.kind = Command::Kind::display;
+        std::string rate = read_word(words, line, "refresh rate or none");
+        if (rate == "none") {
+            command.a = 0;
+        } else {
+            std::istringstream number(rate);
+            command.a = read_int(number, line, "refresh rate");
+            if (command.a < 1 || command.a > 1000) bad_line(line, "refresh rate out of 1 … 1000");
+        }
+    } else if (verb == "vsync") {
+        command.kind = Command::Kind::vsync;
+        std::string how = read_word(words, line, "on or off");
+        if (how != "on" && how != "off") bad_line(line, "expected on or off, not \"" + how + "\"");
+        command.down = how == "on";
+    } else if (verb == "frame-rate-cap") {
+        command.kind = Command::Kind::frame_rate_cap;
+        std::string cap = read_word(words, line, "off, 30, 60 or display");
+        if (cap == "off") command.a = 0;
+        else if (cap == "30") command.a = 30;
+        else if (cap == "60") command.a = 60;
+        else if (cap == "display") command.a = 1;
+        else bad_line(line, "expected off, 30, 60 or display, not \"" + cap + "\"");
+    } else if (verb == "render-scale") {
+        command.kind = Command::Kind::render_scale;
+        std::string scale = read_word(words, line, "auto, 100, 75 or 50");
+        if (scale == "auto") command.a = 0;
+        else if (scale == "100") command.a = 100;
+        else if (scale == "75") command.a = 75;
+        else if (scale == "50") command.a = 50;
+        else bad_line(line, "expected auto, 100, 75 or 50, not \"" + scale + "\"");
+    } else if (verb == "work-time") {
+        command.kind = Command::Kind::work_time;
+        std::string how = read_word(words, line, "real or virtual");
+        if (how != "real" && how != "virtual") bad_line(line, "expected real or virtual, not \"" + how + "\"");
+        command.down = how == "real";
     } else if (verb == "replay" || verb == "report") {
         command.kind = verb == "replay" ? Command::Kind::replay : Command::Kind::report;
         command.text = read_word(words, line, "file name");
@@ -301,6 +337,7 @@ std::vector<Command> parse_script(const std::string& text) {
     std::istringstream lines(text);
     std::string raw;
     int line = 0;
+    bool frames_passed = false;
     while (std::getline(lines, raw)) {
         ++line;
         size_t hash = raw.find('#');
@@ -309,6 +346,20 @@ std::vector<Command> parse_script(const std::string& text) {
         std::string verb;
         if (!(words >> verb)) continue;
         commands.push_back(parse_line(verb, words, line));
+        switch (commands.back().kind) {
+        case Command::Kind::display:
+            if (frames_passed) bad_line(line, "display comes before the first line that lets frames pass");
+            break;
+        case Command::Kind::frames:
+        case Command::Kind::measure:
+        case Command::Kind::click:
+        case Command::Kind::until_scene:
+        case Command::Kind::until_goal:
+            frames_passed = true;
+            break;
+        default:
+            break;
+        }
     }
     return commands;
 }

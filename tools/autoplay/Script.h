@@ -9,16 +9,18 @@ namespace autoplay {
 struct Command {
     enum class Kind {
         frames, measure, key, click, move, cursor, wheel, focus, shot, expect_scene, expect_file, until_scene,
-        until_goal, play, replay, seed, report, city_drawing, ghost, pad, editor, edit, quit
+        until_goal, play, replay, seed, report, city_drawing, ghost, pad, editor, edit, display, vsync, frame_rate_cap,
+        render_scale, work_time, quit
     };
     // pad: what is done to which virtual pad.
     enum class PadAction { attach, detach, button, press, axis };
     Kind kind = Kind::frames;
     int line = 0;
     int virtual_key = 0;   // key, button (buttons as virtual keys 1, 2, 4), click
-    bool down = false;     // key, button, pad button; focus: gained; city-drawing: true for piece by piece; ghost: on
+    bool down = false;     // key, button, pad button; focus: gained; city-drawing: true for piece by piece; ghost,
+                           // vsync: on; work-time: real
     int a = 0;             // frames, measure: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES; seed: N;
-                           // pad axis: the value
+                           // pad axis: the value; display: Hz (0 none); frame-rate-cap, render-scale: the setting's value
     int b = 0;             // move: DY; cursor: Y
     std::string text;      // shot, replay, report: file; expect/until: scene name; expect file: the text to
                            // find; play: stage name ("" = random city)
@@ -40,6 +42,8 @@ struct EditLine {
 const std::vector<EditLine>& edit_lines();
 
 // Reads a script; on a bad line throws std::runtime_error naming the line.
+// The display (a "display" line) is set before the game starts, so it must
+// come before the first line that lets frames pass.
 std::vector<Command> parse_script(const std::string& text);
 std::vector<Command> load_script(const std::string& path);
 

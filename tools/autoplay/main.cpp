@@ -12,6 +12,7 @@
 #include "Arguments.h"
 #include "Driver.h"
 #include "Script.h"
+#include "platform/autoplay.h"
 #include "platform/close_signals.h"
 #include "platform/win32.h"
 
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
         return 3;
     }
 
+    // The display the game finds when it starts.
+    for (const autoplay::Command& command : commands) {
+        if (command.kind == autoplay::Command::Kind::display) platform::autoplay::set_display_refresh_rate(command.a);
+    }
     static autoplay::Driver driver(std::move(commands));
     platform::autoplay::enable(&driver);
     platform::close_window_on_signals();

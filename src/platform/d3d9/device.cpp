@@ -103,6 +103,7 @@ Device::Device(Direct3D* direct_3d, HWND window, void* context, const D3DPRESENT
     glGenFramebuffers(1, &resolve_framebuffer_);
     glGenTextures(1, &resolve_texture_);
     apply_window_mode();
+    apply_presentation_interval();
     create_back_buffer();
     presenting_device = this;
     platform::set_back_buffer_reader(&read_presented_picture);
@@ -137,6 +138,21 @@ void Device::make_current() {
     if (SDL_GL_GetCurrentContext() != context_) {
         SDL_GL_MakeCurrent(platform::sdl::sdl_window(window_), static_cast<SDL_GLContext>(context_));
     }
+}
+
+bool Device::waits_for_vertical_blank() const {
+    if (parameters_.PresentationInterval != D3DPRESENT_INTERVAL_ONE) return false;
+    D3DCAPS9 caps{};
+    direct_3d_->GetDeviceCaps(D3DADAPTER_DEFAULT, type_, &caps);
+    return (caps.PresentationIntervals & D3DPRESENT_INTERVAL_ONE) != 0;
+}
+
+void Device::apply_presentation_interval() {
+    // Interval one waits for the vertical blank; immediate (and the default,
+    // in this stand-in) shows each frame as it is presented, the game's own
+    // timer keeping the pace.
+    wait_for_vertical_blank_ = waits_for_vertical_blank();
+    SDL_GL_SetSwapInterval(wait_for_vertical_blank_ && !platform::autoplay::enabled() ? 1 : 0);
 }
 
 void Device::apply_window_mode() {
@@ -300,6 +316,49 @@ void Device::bind_target() {
                  static_cast<GLint>(viewport_.Width), static_cast<GLint>(viewport_.Height));
 }
 
+GLuint Device::colour_framebuffer(Surface* surface) {
+    const auto key = std::make_pair(surface->key(), std::uint64_t{0});
+    for (const auto& entry : framebuffers_) {
+        if (entry.first == key) return entry.second;
+    }
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    bind_framebuffer(framebuffer);
+    surface->attach(GL_COLOR_ATTACHMENT0);
+    framebuffers_.emplace_back(key, framebuffer);
+    return framebuffer;
+}
+
+HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* source_rect, IDirect3DSurface9* dest,
+                            const RECT* dest_rect, D3DTEXTUREFILTERTYPE filter) {
+    auto* from = static_cast<Surface*>(source);
+    auto* to = static_cast<Surface*>(dest);
+    if (!from || !to || from == to || from->is_depth() || to->is_depth()) return D3DERR_INVALIDCALL;
+    const RECT whole_from{0, 0, static_cast<LONG>(from->width()), static_cast<LONG>(from->height())};
+    const RECT whole_to{0, 0, static_cast<LONG>(to->width()), static_cast<LONG>(to->height())};
+    const RECT& a = source_rect ? *source_rect : whole_from;
+    const RECT& b = dest_rect ? *dest_rect : whole_to;
+    const bool same_size = a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+    if (to->samples() > 0 || (from->samples() > 0 && !same_size)) return D3DERR_INVALIDCALL;
+    if (a.left < 0 || a.top < 0 || a.right > whole_from.right || a.bottom > whole_from.bottom || a.left >= a.right ||
+        a.top >= a.bottom || b.left < 0 || b.top < 0 || b.right > whole_to.right || b.bottom > whole_to.bottom ||
+        b.left >= b.right || b.top >= b.bottom) {
+        return D3DERR_INVALIDCALL;
+    }
+    make_current();
+    const GLuint read = colour_framebuffer(from);
+    const GLuint draw = colour_framebuffer(to);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    // Both surfaces keep their rows the same way round, so the rectangles
+    // map straight across.
+    glBlitFramebuffer(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom, GL_COLOR_BUFFER_BIT,
+                      filter == D3DTEXF_LINEAR && !same_size ? GL_LINEAR : GL_NEAREST);
+    gl_.framebuffer = ~0u;
+    target_dirty_ = true;
+    return D3D_OK;
+}
+
 void Device::set_viewport(GLint x, GLint y, GLint width, GLint height) {
     std::array<GLint, 4> wanted{x, y, width, height};
     if (gl_.viewport == wanted) return;
@@ -435,6 +494,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
     make_current();
     parameters_ = *parameters;
     apply_window_mode();
+    apply_presentation_interval();
     create_back_buffer();
     *parameters = parameters_;
     return D3D_OK;
@@ -481,6 +541,8 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
                           shown_width == static_cast<int>(width) ? GL_NEAREST : GL_LINEAR);
         SDL_GL_SwapWindow(sdl);
     }
+    // The harness's display: the swap ends at its next vertical blank.
+    if (wait_for_vertical_blank_ && platform::autoplay::enabled()) platform::autoplay::wait_for_vertical_blank();
     gl_.framebuffer = ~0u;
     return D3D_OK;
 }

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/autoplay.h"
 #include "platform/d3d9/internal.h"
 #include "platform/sdl/host.h"
 
@@ -18,11 +19,14 @@ namespace {
 
 void fill_caps(const AdapterFacts& facts, D3DDEVTYPE type, D3DCAPS9& caps) {
     caps = D3DCAPS9{};
+    const bool swap_control = platform::autoplay::enabled() ? platform::autoplay::display_refresh_rate() > 0
+                                                            : facts.swap_control;
     caps.DeviceType = type;
     caps.AdapterOrdinal = 0;
     caps.Caps2 = 0x00020000 | 0x40000000;            // full-screen gamma, dynamic textures
     caps.Caps3 = 0x00000020 | 0x00000080;            // alpha full-screen flip, copy to vidmem
-    caps.PresentationIntervals = D3DPRESENT_INTERVAL_IMMEDIATE | D3DPRESENT_INTERVAL_ONE;
+    // Waiting for the vertical blank only where the driver offers swap control.
+    caps.PresentationIntervals = D3DPRESENT_INTERVAL_IMMEDIATE | (swap_control ? D3DPRESENT_INTERVAL_ONE : 0);
     caps.DevCaps = 0x00000010 | 0x00000080 | 0x00000200 | 0x00010000 | 0x00080000 | 0x00100000;
     caps.PrimitiveMiscCaps = 0x00000002 | 0x00000010 | 0x00000020 | 0x00000040 | 0x00000800;
     caps.RasterCaps = 0x00000080 | 0x00000100 | 0x00010000 | 0x00020000 | 0x04000000;
@@ -148,6 +152,8 @@ const AdapterFacts& Direct3D::facts() {
         glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &facts_.max_texture_units);
         glGetIntegerv(GL_MAX_DRAW_BUFFERS, &facts_.max_draw_buffers);
         glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &facts_.max_vertex_uniforms);
+        facts_.swap_control = SDL_GL_SetSwapInterval(1) == 0;
+        SDL_GL_SetSwapInterval(0);
         facts_.valid = true;
         SDL_GL_MakeCurrent(previous_window, previous_context);
         SDL_GL_DeleteContext(context);
@@ -216,8 +222,11 @@ HRESULT Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* display_mo
     if (!display_mode || adapter >= GetAdapterCount()) return D3DERR_INVALIDCALL;
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &mode) != 0) return D3DERR_NOTAVAILABLE;
+    // The harness's display refreshes at the rate its script gives.
+    const int refresh_rate =
+        platform::autoplay::enabled() ? platform::autoplay::display_refresh_rate() : mode.refresh_rate;
     *display_mode = D3DDISPLAYMODE{static_cast<UINT>(mode.w), static_cast<UINT>(mode.h),
-                                   static_cast<UINT>(mode.refresh_rate), D3DFMT_X8R8G8B8};
+                                   static_cast<UINT>(refresh_rate), D3DFMT_X8R8G8B8};
     return D3D_OK;
 }
 
@@ -278,8 +287,6 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus_window,
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, -1);
     if (!context) return D3DERR_NOTAVAILABLE;
     SDL_GL_MakeCurrent(sdl, context);
-    // Frames are paced by the game's own timer, not by the display.
-    SDL_GL_SetSwapInterval(0);
     *device = new Device(this, window, context, *parameters, type);
     return D3D_OK;
 }

@@ -293,6 +293,8 @@ public:
     HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) override;
     HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
     HRESULT GetBackBuffer(UINT swap_chain, UINT index, DWORD type, IDirect3DSurface9** surface) override;
+    HRESULT StretchRect(IDirect3DSurface9* source, const RECT* source_rect, IDirect3DSurface9* dest,
+                        const RECT* dest_rect, D3DTEXTUREFILTERTYPE filter) override;
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                     IDirect3DVertexDeclaration9** declaration) override;
     HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override;
@@ -338,6 +340,8 @@ public:
 private:
     void create_back_buffer();
     void bind_target();
+    // The framebuffer that has only this colour surface (made on first use).
+    GLuint colour_framebuffer(Surface* surface);
     void apply_states();
     void apply_device_uniforms(GLuint program);
     void set_depth_test(bool on);
@@ -347,6 +351,9 @@ private:
     void set_depth_bias(DWORD bias, DWORD slope_scale);
     void set_viewport(GLint x, GLint y, GLint width, GLint height);
     void apply_window_mode();
+    // Whether presenting waits for the display's vertical blank (interval one, where offered).
+    bool waits_for_vertical_blank() const;
+    void apply_presentation_interval();
 
     Direct3D* direct_3d_;
     HWND window_;
@@ -360,6 +367,7 @@ private:
     GLuint resolve_framebuffer_ = 0;
     GLuint resolve_texture_ = 0;
     bool presented_ = false;
+    bool wait_for_vertical_blank_ = false;
     std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, GLuint>> framebuffers_;
     GLuint current_target_framebuffer_ = 0;
     bool target_dirty_ = true;
@@ -392,6 +400,8 @@ struct AdapterFacts {
     GLint max_texture_units = 0;
     GLint max_draw_buffers = 0;
     GLint max_vertex_uniforms = 0;
+    // The driver lets a swap wait for the display's vertical blank.
+    bool swap_control = false;
 };
 
 class Direct3D final : public RefCounted<IDirect3D9> {

@@ -4,6 +4,7 @@
 #include "platform/autoplay.h"
 
 #include <array>
+#include <chrono>
 
 #include "platform/sdl/host.h"
 #include "platform/sdl/scripted_input.h"
@@ -11,7 +12,26 @@
 namespace {
 
 platform::autoplay::Driver* driver = nullptr;
-DWORD virtual_now = platform::autoplay::virtual_clock_start_ms;
+// The virtual clock runs in microseconds so that a 144 Hz display's blanks
+// fall where they would; the millisecond clock is read from it.
+std::int64_t virtual_now_us = std::int64_t{platform::autoplay::virtual_clock_start_ms} * 1000;
+int display_hertz = 0;
+bool real_work_time = false;
+std::int64_t last_real_us = 0;
+
+std::int64_t real_microseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// With real work time on, the real time since the last reading joins the virtual clock.
+void take_real_work_time() {
+    if (!real_work_time) return;
+    const std::int64_t now = real_microseconds();
+    virtual_now_us += now - last_real_us;
+    last_real_us = now;
+}
 DWORD last_frame_call = 0;
 bool called_before = false;
 
@@ -29,7 +49,30 @@ namespace platform::autoplay {
 
 void enable(Driver* new_driver) { driver = new_driver; }
 bool enabled() { return driver != nullptr; }
-DWORD now() { return virtual_now; }
+DWORD now() {
+    take_real_work_time();
+    return static_cast<DWORD>(virtual_now_us / 1000);
+}
+std::int64_t now_microseconds() {
+    take_real_work_time();
+    return virtual_now_us;
+}
+
+void set_real_work_time(bool on) {
+    take_real_work_time();
+    real_work_time = on;
+    last_real_us = real_microseconds();
+}
+
+void set_display_refresh_rate(int hertz) { display_hertz = hertz > 0 ? hertz : 0; }
+int display_refresh_rate() { return display_hertz; }
+
+void wait_for_vertical_blank() {
+    if (display_hertz <= 0) return;
+    // Blank k comes at k / hertz seconds; the next one strictly after now.
+    const std::int64_t blank = virtual_now_us * display_hertz / 1000000 + 1;
+    virtual_now_us = (blank * 1000000 + display_hertz - 1) / display_hertz;
+}
 
 void set_key(int virtual_key, bool down) {
     if (virtual_key <= 0 || virtual_key >= 256 || keys[virtual_key] == down) return;
@@ -80,16 +123,27 @@ void take_mouse_motion(int& dx, int& dy, int& notches) {
     motion_x = motion_y = wheel = 0;
 }
 
-void advance_clock(DWORD milliseconds) { virtual_now += milliseconds; }
+void advance_clock(DWORD milliseconds) { virtual_now_us += std::int64_t{milliseconds} * 1000; }
 
 // The message loop polls here whenever it looks for messages. A frame runs
 // every 15 virtual milliseconds, right after the poll that finds the queue
 // empty, so the driver is called once per frame interval, before the frame.
 void on_idle() {
     if (!driver) return;
+    const DWORD virtual_now = autoplay::now();
     if (called_before && virtual_now - last_frame_call < autoplay::frame_interval_ms) return;
+    // Frames keep their 15 ms grid also when presenting moves the clock in
+    // other steps (a display's vertical blanks, after which two frames may be
+    // due at once): the harness is called once before each of them. A clock
+    // far ahead (a long sleep) starts the grid anew.
+    // With real work time the clock moves by the game's own work, never two
+    // frames' worth between two of them: each call then starts the grid anew.
+    if (called_before && !real_work_time && virtual_now - last_frame_call <= 5 * autoplay::frame_interval_ms) {
+        last_frame_call += autoplay::frame_interval_ms;
+    } else {
+        last_frame_call = virtual_now;
+    }
     called_before = true;
-    last_frame_call = virtual_now;
     driver->before_frame();
 }
 

@@ -106,6 +106,23 @@ void Sleep(DWORD milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+    if (!count) return FALSE;
+    if (platform::autoplay::enabled()) {
+        count->QuadPart = platform::autoplay::now_microseconds();
+        return TRUE;
+    }
+    auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
+    count->QuadPart = std::chrono::duration_cast<std::chrono::microseconds>(since_boot).count();
+    return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    if (!frequency) return FALSE;
+    frequency->QuadPart = 1000000;  // microseconds, on the real clock and on the harness's
+    return TRUE;
+}
+
 DWORD WINAPI timeGetTime() {
     if (platform::autoplay::enabled()) return platform::autoplay::now();
     auto since_boot = std::chrono::steady_clock::now().time_since_epoch();

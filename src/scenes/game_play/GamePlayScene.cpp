@@ -18,6 +18,7 @@
 #include "play/Goal.h"
 #include "play/Player.h"
 #include "replay/RunTime.h"
+#include "scenes/game_play/ScaledPictureTarget.h"
 #include "settings/Config.h"
 #include "settings/SettingDefaults.h"
 #include "sound/SoundManager.h"
@@ -125,6 +126,7 @@ void GamePlayScene::set_up(const StageDescription* stage) {
     }
 
     if (!sky_box_) sky_box_ = new Direct3D9SkyBox(direct_3d, "sky-box-3", "png");
+    scaled_target_ = std::make_unique<ScaledPictureTarget>(direct_3d);
 
     if (lens_type_ != 0 && !editing_view_) {
         create_lens_surfaces();
@@ -208,8 +210,18 @@ void GamePlayScene::close() {
 }
 
 void GamePlayScene::update() {
+    between_steps_.before_step(*this, get_active_object_set());
+    lens_ratio_before_step_ = lens_ratio_;
+    ghost_shown_before_step_ = ghost_race_ && ghost_race_->is_shown(frame_);
+    if (ghost_shown_before_step_) {
+        ghost_position_before_step_ = ghost_race_->run().position();
+        ghost_direction_before_step_ = ghost_race_->run().direction();
+    }
     step(next_scene_);
     if (ghost_race_) ghost_race_->after_update(*this);
+    if (draws_lens()) step_lens_ratio();
+    ++steps_since_drawn_;
+    stepped_ = true;
     const Message& notice = get_replay_notice();
     if (!notice.empty() && game_main_->notice_.empty()) {
         std::string line = notice.english;

@@ -8,6 +8,7 @@
 #include "game/Scene.h"
 #include "platform/d3dx9.h"
 #include "play/GamePlay.h"
+#include "play/PictureBetweenSteps.h"
 
 class Direct3D9Mesh;
 class Direct3D9MeshInstances;
@@ -20,6 +21,7 @@ namespace pinwheel {
 class GhostRace;
 class GridObjectBatches;
 class LensTarget;
+class ScaledPictureTarget;
 
 // The scene in which one stage is played: the stage rules of GamePlay with
 // the game's devices behind them, and the drawing of the stage. Given a
@@ -44,6 +46,7 @@ public:
     void update() override;
     bool render() override;
     bool is_clip_cursor() const override { return true; }
+    bool draws_scaled_picture() const override { return true; }
     // The upper right corner: the run's clock is at the upper left, the
     // medal and the items at the foot.
     Corner empty_corner() const override { return Corner{RECT{0, 0, get_width(), get_height()}, true, false}; }
@@ -55,6 +58,12 @@ public:
     void render_shadow(ActiveObject* object, const D3DXMATRIX& view_projection);
     // The race against the stage's kept best run; null when there is none.
     const GhostRace* ghost_race() const { return ghost_race_.get(); }
+    // The eye of the last picture drawn, and where it lay between the state
+    // before the step it followed (0) and after it (1).
+    const vector3& drawn_eye() const { return drawn_eye_; }
+    float drawn_blend() const { return drawn_blend_; }
+    // The step (frame_) after which the last picture was drawn.
+    int drawn_frame() const { return drawn_frame_; }
 
     Direct3D9Mesh* goal_mesh_ = nullptr;
     Direct3D9Mesh* shadow_mesh_ = nullptr;
@@ -118,7 +127,22 @@ private:
     // instanced drawing the effect leaves it for technique_city's `pass` and comes back.
     void begin_city_technique(UINT pass);
     void end_city_technique();
-    void draw_lens_pass();
+    // The lens over the picture drawn into `picture` (the lens target or the scaled one).
+    void draw_lens_pass(IDirect3DTexture9* picture);
+    // The lens's share moves once a step, toward whole while falling to death.
+    void step_lens_ratio();
+    // Whether this frame's picture goes through the lens pass.
+    bool draws_lens() const { return !editing_view_ && lens_type_ != 0 && lens_texture_ && lens_depth_surface_; }
+    // The steps the city's fades are to take for this picture (once a step, not once a picture).
+    int take_fade_steps() {
+        // A view that is drawn but never stepped (the editor's) fades once a picture.
+        if (!stepped_) return 1;
+        const int steps = steps_since_drawn_;
+        steps_since_drawn_ = 0;
+        return steps;
+    }
+    // The scene drawn with everything where the rules have it now.
+    bool render_current();
     void draw_overlays();
     void draw_item_icons();
     // The run's clock (with "REPLAY" over it while a replay plays), and the
@@ -138,6 +162,21 @@ private:
     const vector3& drawing_centre() const;
 
     LensTarget* lens_target_ = nullptr;
+    std::unique_ptr<ScaledPictureTarget> scaled_target_;
+    // Pictures between two steps: the state before the last step, and what
+    // the picture moved the ghost and the lens from.
+    PictureBetweenSteps between_steps_;
+    float draw_blend_ = 1.0f;
+    float lens_ratio_before_step_ = 0.0f;
+    vector3 ghost_position_before_step_;
+    float ghost_direction_before_step_ = 0.0f;
+    bool ghost_shown_before_step_ = false;
+    // Steps since the last picture: the city's fades move once a step.
+    int steps_since_drawn_ = 0;
+    bool stepped_ = false;
+    vector3 drawn_eye_;
+    float drawn_blend_ = 1.0f;
+    int drawn_frame_ = 0;
     std::unique_ptr<GhostRace> ghost_race_;
     // The stage's best time as the stage started: what a clear is measured against.
     std::optional<int> best_before_;

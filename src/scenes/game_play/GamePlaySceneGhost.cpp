@@ -56,7 +56,14 @@ void GamePlayScene::draw_ghost() {
     IDirect3DDevice9* device = get_direct_3d()->get_device();
     ID3DXEffect* effect = get_direct_3d()->get_effect();
     const GhostRun& ghost = ghost_race_->run();
-    const vector3& p = ghost.position();
+    vector3 p = ghost.position();
+    float direction = ghost.direction();
+    // Between two steps the ghost stands between where they left it.
+    if (draw_blend_ < 1.0f && ghost_shown_before_step_ &&
+        (p - ghost_position_before_step_).length() < PictureBetweenSteps::longest_move) {
+        p = blend_vector(ghost_position_before_step_, p, draw_blend_);
+        direction = blend_angle(ghost_direction_before_step_, direction, draw_blend_);
+    }
     const float distance = (p + vector3(0.0f, ghost_middle, 0.0f) - camera_->position_).length();
     const float opacity = ghost_opacity * std::clamp((distance - fade_near) / (fade_far - fade_near), 0.0f, 1.0f);
     if (opacity <= 0.0f) return;
@@ -67,7 +74,7 @@ void GamePlayScene::draw_ghost() {
     check(device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE), module, __LINE__);
     check(effect->SetVector("object_color", &ghost_tint), module, __LINE__);
     check(effect->SetVector("add_color", &ghost_glow), module, __LINE__);
-    draw(ghost_mesh_, rotation_y(ghost.direction()) * translation(p.x, p.y + model_lift, p.z), __LINE__, __LINE__);
+    draw(ghost_mesh_, rotation_y(direction) * translation(p.x, p.y + model_lift, p.z), __LINE__, __LINE__);
     const D3DXVECTOR4 white(1, 1, 1, 1);
     const D3DXVECTOR4 zero(0, 0, 0, 0);
     check(effect->SetVector("object_color", &white), module, __LINE__);

@@ -24,7 +24,9 @@
 #include "play/Camera.h"
 #include "play/Goal.h"
 #include "play/Player.h"
+#include "game/GameMain.h"
 #include "scenes/game_play/GamePlayScene.h"
+#include "scenes/game_play/ScaledPictureTarget.h"
 #include "scenes/shared/SpriteDrawing.h"
 #include "world/GridObject.h"
 #include "world/Stage.h"
@@ -90,6 +92,26 @@ const vector3& GamePlayScene::drawing_centre() const {
 bool GamePlayScene::blink_allows() const { return !player_->action_warning_ || get_time() % 20 < 10; }
 
 bool GamePlayScene::render() {
+    draw_blend_ = get_draw_blend();
+    if (!(draw_blend_ < 1.0f)) return render_current();
+    // Between two steps: everything stands in between for the picture, and
+    // goes back to where the rules have it whatever happens while drawing.
+    struct PutBack {
+        GamePlayScene& scene;
+        ~PutBack() { scene.between_steps_.restore(scene, scene.get_active_object_set()); }
+    } put_back{*this};
+    between_steps_.show(*this, get_active_object_set(), draw_blend_);
+    return render_current();
+}
+
+void GamePlayScene::step_lens_ratio() {
+    lens_ratio_ = approach(lens_ratio_, player_->is_falling_to_death() ? 1.0f : 0.0f, lens_ratio_step);
+}
+
+bool GamePlayScene::render_current() {
+    drawn_eye_ = camera_->position_;
+    drawn_blend_ = draw_blend_;
+    drawn_frame_ = frame_;
     Direct3D9* direct_3d = get_direct_3d();
     IDirect3DDevice9* device = direct_3d->get_device();
     ID3DXEffect* effect = direct_3d->get_effect();
@@ -101,13 +123,18 @@ bool GamePlayScene::render() {
 
     IDirect3DSurface9* screen_target = nullptr;
     IDirect3DSurface9* screen_depth = nullptr;
-    bool lens = !editing_view_ && lens_type_ != 0 && lens_texture_ && lens_depth_surface_;
-    if (lens) {
+    bool lens = draws_lens();
+    // Below 100 % the 3-D picture is drawn smaller and stretched to the
+    // window; what is drawn over it afterwards stays at the window's size.
+    const float scale = game_main_->get_render_scale();
+    const bool scaled = scale < 1.0f && scaled_target_->prepare(get_width(), get_height(), scale);
+    IDirect3DTexture9* picture = scaled ? scaled_target_->texture() : lens ? lens_texture_ : nullptr;
+    if (picture) {
         check(device->GetRenderTarget(0, &screen_target), 818);
         check(device->GetDepthStencilSurface(&screen_depth), 819);
-        check(lens_texture_->GetSurfaceLevel(0, &lens_surface_), 821);
+        check(picture->GetSurfaceLevel(0, &lens_surface_), 821);
         check(device->SetRenderTarget(0, lens_surface_), 823);
-        check(device->SetDepthStencilSurface(lens_depth_surface_), 824);
+        check(device->SetDepthStencilSurface(scaled ? scaled_target_->depth() : lens_depth_surface_), 824);
     }
 
     effect->SetTechnique(effect->GetTechniqueByName("technique_0"));
@@ -162,14 +189,15 @@ bool GamePlayScene::render() {
     check(device->SetRenderState(D3DRS_FOGENABLE, FALSE), 1129);
     check(effect->EndPass(), 1132);
 
-    if (lens) {
+    if (picture) {
         check(device->SetRenderTarget(0, screen_target), 1138);
         check(device->SetDepthStencilSurface(screen_depth), 1139);
+        if (!lens) check(device->StretchRect(lens_surface_, nullptr, screen_target, nullptr, D3DTEXF_LINEAR), __LINE__);
         screen_target->Release();
         screen_depth->Release();
         lens_surface_->Release();
         lens_surface_ = nullptr;
-        draw_lens_pass();
+        if (lens) draw_lens_pass(picture);
     }
 
     draw_overlays();
@@ -252,8 +280,8 @@ void GamePlayScene::draw_city_batched(const ViewFrustum& frustum) {
     if (!city_batches_) city_batches_ = std::make_unique<GridObjectBatches>(get_direct_3d());
     const vector3& eye = camera_->position_;
     const vector3& centre = drawing_centre();
-    city_chunks_->update(centre.x, centre.z, grid_object_visible_length_,
-                         grid_object_lod_0_length_, frustum, D3DXVECTOR3(eye.x, eye.y, eye.z), visible_pieces_);
+    city_chunks_->update(centre.x, centre.z, grid_object_visible_length_, grid_object_lod_0_length_, frustum,
+                         D3DXVECTOR3(eye.x, eye.y, eye.z), visible_pieces_, take_fade_steps());
     city_batches_->prepare(visible_pieces_, view_, projection_, frustum);
 
     // The opaque city first, nearest first, writing depth.
@@ -310,11 +338,12 @@ void GamePlayScene::draw_grid_objects() {
     // The set's order means nothing; the pieces are drawn farthest first, so
     // that a piece in a cross-fade is blended over what lies behind it.
     std::vector<std::pair<float, GridObject*>> drawn;
+    const int fade_steps = take_fade_steps();
     for (GridObject* object : get_grid_object_set()) {
         const GridObjectRange range(px, pz, static_cast<float>(object->get_x()), static_cast<float>(object->get_z()));
-        object->update_visibility(range.within(grid_object_visible_length_));
+        for (int i = 0; i < fade_steps; ++i) object->update_visibility(range.within(grid_object_visible_length_));
         if (object->get_visibility() == 0.0f) continue;
-        object->set_lod(range.within(grid_object_lod_0_length_) ? 0 : 1);
+        for (int i = 0; i < fade_steps; ++i) object->set_lod(range.within(grid_object_lod_0_length_) ? 0 : 1);
         const BoundingBox bounds = grid_object_model_bounds(*object).transformed(grid_object_world(*object));
         drawn.emplace_back(bounds.squared_distance(eye), object);
     }
@@ -418,16 +447,18 @@ void GamePlayScene::draw_held_items(const ViewFrustum* frustum) {
     }
 }
 
-void GamePlayScene::draw_lens_pass() {
+void GamePlayScene::draw_lens_pass(IDirect3DTexture9* picture) {
     IDirect3DDevice9* device = get_direct_3d()->get_device();
     ID3DXEffect* effect = get_direct_3d()->get_effect();
     check(effect->BeginPass(static_cast<UINT>(lens_type_)), 1145);
     check(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, lens_clear_color, 1.0f, 0), 1146);
     check(effect->SetMatrix("WorldViewProjection", &last_world_view_projection_), 1147);
-    lens_ratio_ = approach(lens_ratio_, player_->is_falling_to_death() ? 1.0f : 0.0f, lens_ratio_step);
-    check(effect->SetFloat("lens_ratio", lens_ratio_), 1171);
+    const float ratio = draw_blend_ < 1.0f
+                            ? lens_ratio_before_step_ + (lens_ratio_ - lens_ratio_before_step_) * draw_blend_
+                            : lens_ratio_;
+    check(effect->SetFloat("lens_ratio", ratio), 1171);
     check(effect->CommitChanges(), 1172);
-    check(device->SetTexture(0, lens_texture_), 1174);
+    check(device->SetTexture(0, picture), 1174);
     lens_rectangle_->ready();
     lens_rectangle_->render();
     check(effect->EndPass(), 1179);

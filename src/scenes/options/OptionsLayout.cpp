@@ -21,6 +21,7 @@ constexpr float row_right = 612.0f;
 constexpr float wide_row_top = 116.0f;
 constexpr float wide_row_pitch = 42.0f;
 constexpr float wide_row_height = 36.0f;
+constexpr float wide_rows_bottom = 466.0f;
 constexpr float wide_value_left = 352.0f;
 // Two columns: short rows under a title each.
 constexpr float column_gap = 8.0f;
@@ -40,8 +41,12 @@ constexpr float switch_inset = 4.0f;
 
 }  // namespace
 
-OptionsLayout::OptionsLayout(int width, int height) : width_(width), height_(height) {
+OptionsLayout::OptionsLayout(int width, int height, int rows) : width_(width), height_(height) {
     scale_ = screen_scale(width, height);
+    // The rows reach at most to just above the panel's foot.
+    const float room = wide_rows_bottom - wide_row_top - wide_row_height;
+    wide_row_pitch_ = rows > 1 ? std::min(wide_row_pitch, room / (rows - 1)) : wide_row_pitch;
+    wide_row_height_ = std::min(wide_row_height, wide_row_pitch_ - 5.0f);
     origin_x_ = (width - design_width * scale_) / 2.0f;
     origin_y_ = (height - design_height * scale_) / 2.0f;
 }
@@ -73,8 +78,8 @@ RECT OptionsLayout::column_title(int column, int columns) const {
 
 OptionsLayout::Box OptionsLayout::design_row(int column, int slot, int columns) const {
     if (columns <= 1) {
-        const float top = wide_row_top + slot * wide_row_pitch;
-        return {row_left, top, row_right, top + wide_row_height};
+        const float top = wide_row_top + slot * wide_row_pitch_;
+        return {row_left, top, row_right, top + wide_row_height_};
     }
     const float width = (row_right - row_left - (columns - 1) * column_gap) / columns;
     const float left = row_left + column * (width + column_gap);

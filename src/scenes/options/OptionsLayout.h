@@ -11,7 +11,9 @@ namespace pinwheel {
 // to wide windows.
 class OptionsLayout {
 public:
-    OptionsLayout(int width, int height);
+    // `rows`: the rows of the page shown; a one-column page with more rows
+    // than the panel holds at the usual pitch draws them closer together.
+    OptionsLayout(int width, int height, int rows = 0);
 
     static constexpr int design_width = pinwheel::design_width;
     static constexpr int design_height = pinwheel::design_height;
@@ -58,6 +60,8 @@ private:
     float scale_;
     float origin_x_;
     float origin_y_;
+    float wide_row_pitch_;
+    float wide_row_height_;
 };
 
 }  // namespace pinwheel

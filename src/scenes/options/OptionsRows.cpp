@@ -257,6 +257,42 @@ private:
     int in_effect_;
 };
 
+// An int setting that takes one of a few values, each shown in its own way.
+class ListRow : public ChoiceRow {
+public:
+    struct Entry {
+        int value;
+        std::string text;
+    };
+
+    ListRow(const Label& label, game::Config* config, Setting<int> setting, std::vector<Entry> entries, Change change)
+        : ChoiceRow(label, static_cast<int>(entries.size()), change), config_(config), setting_(setting),
+          entries_(std::move(entries)) {}
+
+    std::string value_text() const override { return entries_[chosen()].text; }
+
+protected:
+    // A value not in the list shows as the default (which reading it makes it).
+    int chosen() const override {
+        const int stored = config_->get<int>(setting_.key, setting_.fallback);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].value == stored) return static_cast<int>(i);
+        }
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].value == setting_.fallback) return static_cast<int>(i);
+        }
+        return 0;
+    }
+    void choose(int index) override { config_->set<int>(setting_.key, entries_[index].value); }
+
+private:
+    game::Config* config_;
+    Setting<int> setting_;
+    std::vector<ListRow::Entry> entries_;
+};
+
+std::string label_text(const Label& label) { return std::string(label.english) + "  " + label.japanese; }
+
 class KeyRow : public OptionRow {
 public:
     KeyRow(const Label& label, game::Config* config, int binding) : OptionRow(label, Kind::key), editor_(config) {
@@ -387,6 +423,20 @@ std::vector<OptionsPage> make_options_pages(game::Config* config, const DisplayC
     add_row(pages[2], std::make_unique<SliderRow>(text::detail_distance, config, unbounded(settings::detail_distance),
                                                   SliderRow::Range{0.0f, 500.0f, 10.0f, false}, Format::whole,
                                                   change_stored));
+    add_row(pages[2],
+            std::make_unique<ToggleRow>(text::vertical_sync, config, settings::vertical_sync, change_frame_pacing));
+    add_row(pages[2], std::make_unique<ListRow>(text::frame_rate_cap, config, settings::frame_rate_cap,
+                                                std::vector<ListRow::Entry>{{0, on_off_text(false)},
+                                                                            {30, "30"},
+                                                                            {60, "60"},
+                                                                            {1, label_text(text::display_rate)}},
+                                                change_frame_pacing));
+    add_row(pages[2], std::make_unique<ListRow>(text::render_scale, config, settings::render_scale,
+                                                std::vector<ListRow::Entry>{{0, label_text(text::automatic)},
+                                                                            {100, "100%"},
+                                                                            {75, "75%"},
+                                                                            {50, "50%"}},
+                                                change_render_scale));
 
     pages[3].tab = text::game_play_tab;
     // As far as the camera goes either way.

@@ -28,6 +28,8 @@ enum Change : unsigned {
     change_multi_sample = 1u << 5,
     change_frame_rate = 1u << 6,
     change_stored = 1u << 7,         // read by game play when a stage starts
+    change_frame_pacing = 1u << 8,   // vertical sync and the frame-rate cap
+    change_render_scale = 1u << 9,
 };
 
 class OptionRow {

@@ -107,7 +107,7 @@ OptionsInput OptionsScene::read_input() {
 }
 
 void OptionsScene::update() {
-    const OptionsOutcome outcome = model_.update(read_input(), OptionsLayout(get_width(), get_height()));
+    const OptionsOutcome outcome = model_.update(read_input(), page_layout());
     apply(outcome.changes);
     save_when_settled();
     // After the change, so that a new volume is heard at once.
@@ -127,7 +127,7 @@ void OptionsScene::apply(unsigned changes) {
         game_main_->set_full_screen(read_setting(*config, settings::full_screen) != 0);
     }
     if (changes & change_window_size) {
-        const OptionsLayout before(get_width(), get_height());
+        const OptionsLayout before = page_layout();
         const int height = read_setting(*config, settings::height);
         game_main_->set_window_size(read_setting(*config, settings::width), height);
         keep_pointer_in_place(before);
@@ -136,6 +136,8 @@ void OptionsScene::apply(unsigned changes) {
         game_main_->set_multi_sample_type(read_setting(*config, settings::multi_sample_type));
     }
     if (changes & change_frame_rate) game_main_->display_fps_ = read_setting(*config, settings::display_fps) != 0;
+    if (changes & change_frame_pacing) game_main_->apply_frame_pacing();
+    if (changes & change_render_scale) game_main_->apply_render_scale();
     unsaved_ = true;
 }
 
@@ -143,7 +145,7 @@ void OptionsScene::keep_pointer_in_place(const OptionsLayout& before) {
     App* app = game_main_->app_;
     // A full-screen window keeps its size: the pointer has not left its place.
     if (app->full_screen_) return;
-    const POINT place = OptionsLayout(get_width(), get_height()).same_place(before, last_pointer_x_, last_pointer_y_);
+    const POINT place = page_layout().same_place(before, last_pointer_x_, last_pointer_y_);
     app->move_cursor(place.x, place.y);
     // Where the screen moved it is no move of the player's.
     last_pointer_x_ = place.x;
@@ -162,6 +164,10 @@ void OptionsScene::close() {
     unsaved_ = false;
 }
 
+OptionsLayout OptionsScene::page_layout() const {
+    return OptionsLayout(get_width(), get_height(), static_cast<int>(model_.page().rows.size()));
+}
+
 Scene::Corner OptionsScene::empty_corner() const {
     const OptionsLayout layout(get_width(), get_height());
     return Corner{RECT{0, 0, layout.back_button().left, layout.tab(0, 1).top}, true, false};
@@ -174,7 +180,7 @@ bool OptionsScene::render() {
     const Input* input = get_input();
     const int width = get_width();
     const int height = get_height();
-    const OptionsLayout layout(width, height);
+    const OptionsLayout layout = page_layout();
 
     check(device->BeginScene(), module, __LINE__);
     check(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF11AAFF, 1.0f, 0), module, __LINE__);

@@ -40,6 +40,8 @@ public:
     game::Sound* click_sound_ = nullptr;
 
 private:
+    // The layout of the page shown.
+    OptionsLayout page_layout() const;
     OptionsInput read_input();
     // Puts the changed settings into effect.
     void apply(unsigned changes);

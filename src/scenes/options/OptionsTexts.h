@@ -29,6 +29,13 @@ inline constexpr Label multisampling{
     "Multisampling", "\x83\x41\x83\x93\x83\x60\x83\x47\x83\x43\x83\x8A\x83\x41\x83\x58"};  // アンチエイリアス
 inline constexpr Label show_frame_rate{
     "Show frame rate", "\x83\x74\x83\x8C\x81\x5B\x83\x80\x83\x8C\x81\x5B\x83\x67\x95\x5C\x8E\xA6"};  // フレームレート表示
+inline constexpr Label vertical_sync{"Vertical sync", "\x90\x82\x92\xBC\x93\xAF\x8A\xFA"};  // 垂直同期
+inline constexpr Label frame_rate_cap{
+    "Frame-rate cap",
+    "\x83\x74\x83\x8C\x81\x5B\x83\x80\x83\x8C\x81\x5B\x83\x67\x8F\xE3\x8C\xC0"};  // フレームレート上限
+inline constexpr Label display_rate{"Display's rate", "\x89\xE6\x96\xCA\x82\xC9\x8D\x87\x82\xED\x82\xB9\x82\xE9"};  // 画面に合わせる
+inline constexpr Label render_scale{"Render scale", "\x95\x60\x89\xE6\x89\xF0\x91\x9C\x93\x78"};  // 描画解像度
+inline constexpr Label automatic{"Auto", "\x8E\xA9\x93\xAE"};  // 自動
 inline constexpr Label draw_distance{"Draw distance", "\x95\x60\x89\xE6\x8B\x97\x97\xA3"};  // 描画距離
 inline constexpr Label detail_distance{"Detail distance", "\x8F\xDA\x8D\xD7\x8B\x97\x97\xA3"};  // 詳細距離
 inline constexpr Label field_of_view{"Field of view", "\x8E\x8B\x96\xEC\x8A\x70"};  // 視野角

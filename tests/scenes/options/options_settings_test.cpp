@@ -110,7 +110,8 @@ TEST(OptionsSettings, ASliderTakesTheValueWhereTheBarIsClicked) {
 TEST(OptionsSettings, BadValuesShowTheirDefaults) {
     game::Config config = config_from(
         "audio.volume loud\ninput.key.up AB\ncamera.fov 1,5\ninput.mouse.x_sensitivity\nvideo.display_fps yes\n"
-        "input.joystick.a one\nvideo.width 800x\ninput.key.a left\nvideo.multi_sample_type 4.0\n");
+        "input.joystick.a one\nvideo.width 800x\ninput.key.a left\nvideo.multi_sample_type 4.0\n"
+        "video.frame_rate_cap 45\nvideo.render_scale 60\n");
     auto pages = make_options_pages(&config, display, &standard_pad);
     struct Case {
         Page page;
@@ -128,6 +129,8 @@ TEST(OptionsSettings, BadValuesShowTheirDefaults) {
         {controls_page, "Jump / use", "Mouse L", "input.key.a", "1"},
         {display_page, "Window size", "640 \x81\x7E 480", "video.width", "640"},
         {display_page, "Multisampling", "Off  \x83\x49\x83\x74", "video.multi_sample_type", "0"},
+        {display_page, "Frame-rate cap", "Off  \x83\x49\x83\x74", "video.frame_rate_cap", "45"},
+        {display_page, "Render scale", "Auto  \x8E\xA9\x93\xAE", "video.render_scale", "60"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(row_of(pages, c.page, c.row).value_text(), c.shown) << c.row;
@@ -182,6 +185,33 @@ TEST(OptionsSettings, SwitchesAndChoices) {
     EXPECT_EQ(samples.step(+1), change_multi_sample);
     EXPECT_EQ(samples.value_text(), "2x");
     EXPECT_EQ(stored(config, "video.multi_sample_type"), "2");
+
+    // Vertical sync is on until switched off; the cap and the scale go
+    // through their choices and round.
+    OptionRow& sync = row_of(pages, display_page, "Vertical sync");
+    EXPECT_TRUE(sync.is_on());
+    EXPECT_EQ(sync.activate(), change_frame_pacing);
+    EXPECT_EQ(stored(config, "video.vertical_sync"), "0");
+    struct Choice {
+        const char* row;
+        const char* key;
+        Change change;
+        std::vector<std::string> stored_in_turn;
+    };
+    const Choice choices[] = {
+        {"Frame-rate cap", "video.frame_rate_cap", change_frame_pacing, {"30", "60", "1", "0"}},
+        {"Render scale", "video.render_scale", change_render_scale, {"100", "75", "50", "0"}},
+    };
+    for (const Choice& choice : choices) {
+        OptionRow& row = row_of(pages, display_page, choice.row);
+        for (const std::string& value : choice.stored_in_turn) {
+            EXPECT_EQ(row.activate(), choice.change) << choice.row;
+            EXPECT_EQ(stored(config, choice.key), value) << choice.row;
+        }
+        EXPECT_EQ(row.step(-1), change_none) << choice.row << ": the arrows stop at the first choice";
+    }
+    EXPECT_EQ(row_of(pages, display_page, "Render scale").step(+1), change_render_scale);
+    EXPECT_EQ(row_of(pages, display_page, "Render scale").value_text(), "100%");
 }
 
 // A device that offers one choice or none: the rows have nothing to step to.

@@ -1,0 +1,135 @@
+// The Auto render scale's decisions: a table of frame-time sequences (each
+// frame's time following the scale it was drawn at, as a fill-bound renderer's
+// does) and the scales they lead to, without swinging back and forth.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "render_scale/RenderScaleController.h"
+
+namespace {
+
+// A frame's time in microseconds at a scale (per side).
+using FrameCost = std::function<double(double scale, int frame)>;
+
+// A renderer whose frame costs `fixed` plus `area` times the picture's share of the window.
+FrameCost fill_bound(double fixed, double area) {
+    return [=](double scale, int) { return fixed + area * scale * scale; };
+}
+
+// As a present that waits for the display: a picture never takes less than the interval.
+FrameCost waiting_for(std::int64_t interval, FrameCost cost) {
+    return [=](double scale, int frame) { return std::max(cost(scale, frame), static_cast<double>(interval)); };
+}
+
+struct RunResult {
+    int final_percent = 0;
+    int changes = 0;
+    int changes_in_second_half = 0;
+    int lowest_percent = 100;
+};
+
+RunResult run(const FrameCost& cost, std::int64_t budget, int frames, bool waits) {
+    RenderScaleController controller;
+    RunResult result;
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto time = static_cast<std::int64_t>(cost(controller.scale(), frame));
+        if (controller.add_frame(time, budget, waits)) {
+            ++result.changes;
+            if (frame >= frames / 2) ++result.changes_in_second_half;
+        }
+        result.lowest_percent = std::min(result.lowest_percent, controller.percent());
+    }
+    result.final_percent = controller.percent();
+    return result;
+}
+
+struct Case {
+    const char* name;
+    FrameCost cost;
+    std::int64_t budget;  // 0: the game's own 15 ms, no waiting for the display
+    int expected_percent;
+};
+
+TEST(RenderScaleController, FrameTimeSequencesLeadToTheScalesThatFitTheirBudget) {
+    const std::int64_t hz60 = 16667;
+    const std::int64_t hz144 = 6944;
+    // Late means over the budget by more than 5 %.
+    const Case cases[] = {
+        {"a fast picture stays whole", fill_bound(2000, 8000), 0, 100},
+        // 640 × 480 under the software renderer: 13–18 ms at 100 %.
+        {"slightly slow shrinks a step", fill_bound(3000, 14000), 0, 95},
+        // 1280 × 720: 33 ms at 100 %.
+        {"twice too slow shrinks to about two thirds at once", fill_bound(3000, 30000), 0, 65},
+        // 1920 × 1080: 62 ms at 100 % cannot fit, and stops at half a side.
+        {"far too slow stops at half", fill_bound(3000, 59000), 0, 50},
+        {"a fast picture on a 60 Hz display stays whole", waiting_for(hz60, fill_bound(2000, 8000)), hz60, 100},
+        {"a slow one on a 144 Hz display shrinks", waiting_for(hz144, fill_bound(1000, 9000)), hz144, 80},
+        {"a slow one on a 60 Hz display shrinks", waiting_for(hz60, fill_bound(3000, 30000)), hz60, 65},
+    };
+    for (const Case& c : cases) {
+        const bool waits = c.budget != 0;
+        const RunResult result = run(c.cost, waits ? c.budget : 15000, 6000, waits);
+        EXPECT_EQ(result.final_percent, c.expected_percent) << c.name;
+        EXPECT_GE(result.lowest_percent, RenderScaleController::lowest_percent) << c.name;
+        if (waits) {
+            // Only rare trials of the next step, each taken back.
+            EXPECT_LE(result.changes_in_second_half, 2) << c.name;
+        } else {
+            EXPECT_EQ(result.changes_in_second_half, 0) << c.name << ": settled, it stays";
+        }
+    }
+}
+
+TEST(RenderScaleController, AScaleLoweredForAHeavyMomentComesBackWhenItPasses) {
+    struct Phase {
+        int frames;
+        double fixed, area;
+        int expected_percent;
+    };
+    // Heavy for a while (a stage's start), then light again; on a display
+    // that makes every picture wait as well as on one that does not.
+    for (bool waits : {false, true}) {
+        RenderScaleController controller;
+        const std::int64_t budget = waits ? 16667 : 15000;
+        const Phase phases[] = {{400, 3000, 40000, waits ? 60 : 55}, {12000, 2000, 6000, 100}};
+        for (const Phase& phase : phases) {
+            for (int frame = 0; frame < phase.frames; ++frame) {
+                const double scale = controller.scale();
+                double time = phase.fixed + phase.area * scale * scale;
+                if (waits) time = std::max(time, static_cast<double>(budget));
+                controller.add_frame(static_cast<std::int64_t>(time), budget, waits);
+            }
+            EXPECT_EQ(controller.percent(), phase.expected_percent) << (waits ? "waiting" : "not waiting");
+        }
+    }
+}
+
+TEST(RenderScaleController, NoiseAroundTheBudgetDoesNotSwingTheScale) {
+    // Frames that just fit at 75 % and would not at 80 %, with ±10 % jitter.
+    const FrameCost cost = [](double scale, int frame) {
+        const double jitter = 1.0 + 0.1 * std::sin(frame * 1.7);
+        return (2000 + 22000 * scale * scale) * jitter;
+    };
+    const RunResult result = run(cost, 15000, 20000, false);
+    EXPECT_EQ(result.final_percent, 75);
+    EXPECT_LE(result.changes, 4) << "ended at " << result.final_percent;
+    EXPECT_EQ(result.changes_in_second_half, 0);
+}
+
+TEST(RenderScaleController, ADisplayThatHidesTheRoomIsProbedRarelyAndLessOftenAfterEachFailure) {
+    // Waiting for a 60 Hz display, where 85 % fits and 90 % does not: the
+    // only way up is a trial, and each failed trial waits longer.
+    const std::int64_t hz60 = 16667;
+    const RunResult result = run(waiting_for(hz60, fill_bound(3000, 20000)), hz60, 60 * 60 * 5, true);
+    EXPECT_GE(result.final_percent, 85);
+    EXPECT_LE(result.final_percent, 90);
+    // Five minutes of play: a handful of trials at most.
+    EXPECT_LE(result.changes, 16);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The render scale in the real game, through the autoplay harness: below
+// 100 % the 3-D picture is drawn smaller and stretched to the window, while
+// the run's clock over it stays as sharp as at 100 %.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <string>
+#include <vector>
+
+#include "support/FrontEndFolder.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using front_end_test::FrontEndFolder;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+Picture read_picture(const std::string& path) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (data) picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
+    stbi_image_free(data);
+    return picture;
+}
+
+bool is_white(const unsigned char* pixel) { return pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255; }
+
+const char* const play_a_while =
+    "play 0-1\n"
+    "until scene game_play 5\n"
+    "frames 120\n"
+    "shot play.png\n";
+
+TEST(RenderScaleRun, AtHalfScaleThePictureIsStretchedAndTheClockStaysSharp) {
+    if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    FrontEndFolder game;
+    game.add_stage("media/stage/", "0-1");
+    const std::string folder = game.folder().path().string() + "/";
+    for (const char* percent : {"100", "50"}) {
+        game.write("pinwheel.config", std::string("video.render_scale ") + percent + "\n");
+        const auto result = test_support::run_autoplay(game.folder(), play_a_while);
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        std::filesystem::rename(folder + "play.png", folder + "play-" + percent + ".png");
+    }
+    test_support::keep_screenshots(game.folder().path(), "render-scale-");
+
+    const Picture whole = read_picture(folder + "play-100.png");
+    const Picture half = read_picture(folder + "play-50.png");
+    ASSERT_EQ(whole.width, 640);
+    ASSERT_EQ(half.width, 640);
+    ASSERT_EQ(half.height, 480);
+    // The 3-D picture is another one: drawn at 320 × 240 and stretched.
+    int differing = 0;
+    for (int y = 100; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) differing += std::equal(whole.at(x, y), whole.at(x, y) + 3, half.at(x, y)) ? 0 : 1;
+    }
+    EXPECT_GT(differing, 100);
+    // The clock in the upper left corner: its white strokes are the same
+    // pixels, none of them blurred.
+    int strokes = 0;
+    for (int y = 8; y < 48; ++y) {
+        for (int x = 8; x < 132; ++x) {
+            const bool white = is_white(whole.at(x, y));
+            strokes += white ? 1 : 0;
+            EXPECT_EQ(is_white(half.at(x, y)), white) << x << "," << y;
+        }
+    }
+    EXPECT_GT(strokes, 100) << "the clock is drawn";
+}
+
+TEST(RenderScaleRun, AScaleTheGameDoesNotOfferReadsAsAutoAndIsWrittenBack) {
+    if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    FrontEndFolder game;
+    game.write("pinwheel.config", "video.render_scale 33\nvideo.frame_rate_cap 45\n");
+    const auto result = test_support::run_autoplay(game.folder(), "frames 2\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    // Written back at exit: the choices it stands for, and the new keys a
+    // file without them gets with their defaults.
+    const std::string settings = game.folder().read("pinwheel.config");
+    for (const char* line : {"video.render_scale 0\n", "video.frame_rate_cap 0\n", "video.vertical_sync 1\n"}) {
+        EXPECT_NE(settings.find(line), std::string::npos) << line << " in\n" << settings;
+    }
+}
+
+}  // namespace
