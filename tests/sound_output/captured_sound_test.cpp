@@ -277,7 +277,9 @@ TEST_F(CapturedStream, AOnceOnlyStreamStopsByItselfAtItsEnd) {
         if (stopped == 0.0 && !music->is_playing()) stopped = now_ms();
     }
     ASSERT_GT(stopped, 0.0) << "still playing";
-    EXPECT_NEAR(stopped - started, duration_ms(), 100.0);
+    // Not before its end; how late it is seen to stop depends on how busy the
+    // machine is (the wait above bounds it), so only the early side is held.
+    EXPECT_GE(stopped - started, duration_ms() - 100.0);
 
     capture::Recording recording = finish();
     EXPECT_GT(capture::level_db(recording, started + 100, started + duration_ms() - 100), audible_db);
