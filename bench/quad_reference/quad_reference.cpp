@@ -18,6 +18,7 @@
 // render scale does), --quad off (only the clears, stretch and showing),
 // --present direct (the back buffer put in the window without the copy),
 // --stretch draw (the stretch drawn as a textured quad instead of blitted),
+// --stretch-filter nearest (the stretch not filtered: blocks of pixels),
 // --show straight (the window's copy not turned upside down: the picture
 // shows the wrong way up, to see what turning it costs).
 
@@ -48,6 +49,7 @@ struct Options {
     bool quad = true;
     bool copy_before_showing = true;
     bool stretch_by_drawing = false;
+    bool stretch_filtered = true;
     bool show_flipped = true;
 };
 
@@ -116,6 +118,8 @@ Options read_options(int argc, char** argv) {
             options.copy_before_showing = std::strcmp(value, "copy") == 0;
         else if (option == "--stretch" && (std::strcmp(value, "blit") == 0 || std::strcmp(value, "draw") == 0))
             options.stretch_by_drawing = std::strcmp(value, "draw") == 0;
+        else if (option == "--stretch-filter" && (std::strcmp(value, "linear") == 0 || std::strcmp(value, "nearest") == 0))
+            options.stretch_filtered = std::strcmp(value, "linear") == 0;
         else if (option == "--show" && (std::strcmp(value, "flipped") == 0 || std::strcmp(value, "straight") == 0))
             options.show_flipped = std::strcmp(value, "flipped") == 0;
         else fail("unknown option " + option);
@@ -261,8 +265,9 @@ int main(int argc, char** argv) {
         glGenTextures(1, &scaled_texture);
         glBindTexture(GL_TEXTURE_2D, scaled_texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scaled_width, scaled_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLint filter = options.stretch_filtered ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled_texture, 0);
@@ -311,7 +316,8 @@ int main(int argc, char** argv) {
             // Stretched into the back buffer, as the game's 3-D picture below 100 %.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_target);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-            glBlitFramebuffer(0, 0, scaled_width, scaled_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBlitFramebuffer(0, 0, scaled_width, scaled_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                              options.stretch_filtered ? GL_LINEAR : GL_NEAREST);
         }
         // Shown as the game shows its back buffer: put in the window top row
         // at the top (copied to a picture of its own first, as the game once
