@@ -84,6 +84,27 @@ TEST_F(FrontEndRun, TheTitlesFlashCoversTheWholeWindow) {
     }
 }
 
+// The title's background that never moves is drawn once and copied each
+// frame, except into a multisampled back buffer, where it is drawn each frame
+// as before: both show the same picture, as the intro fades in and in the sway.
+TEST_F(FrontEndRun, TheTitlesCopiedBackgroundLooksAsDrawnEachFrame) {
+    for (const char* samples : {"0", "4"}) {
+        stages_.write("pinwheel.config", std::string("video.multi_sample_type ") + samples + "\n");
+        auto result = run(std::string("frames 40\nshot intro-") + samples + ".png\nclick left\nframes 150\nshot sway-" +
+                          samples + ".png\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+    }
+    for (const char* moment : {"intro", "sway"}) {
+        const std::string copied = shot(std::string(moment) + "-0.png");
+        const std::string drawn = shot(std::string(moment) + "-4.png");
+        for (int y = 8; y < 480; y += 64) {
+            for (int x = 8; x < 640; x += 64) {
+                EXPECT_TRUE(near_color(pixel(copied, x, y), pixel(drawn, x, y))) << moment << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST_F(FrontEndRun, AFreshSaveOffersTheFirstStageAndAClickBetweenCardsDoesNothing) {
     for (const char* name : {"0-1", "0-2"}) stages_.add_stage("media/stage/", name);
     stages_.add_stage("media/stage/", "0-3", false);
