@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <string>
 
 #include "scenes/options/OptionsLayout.h"
 #include "support/FrontEndFolder.h"
+#include "support/FrontEndRun.h"
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -43,45 +43,26 @@ std::string click_at(int x, int y) {
 const std::string options_from_title = "frames 2\nclick left\nframes 1\n" + press("O") + "until scene options 5\nframes 1\n";
 const std::string leave_title = "click left\nframes 1\nclick left\nuntil scene stage_select 5\nframes 1\n";
 
-class OptionsRun : public ::testing::Test {
+class OptionsRun : public front_end_test::FrontEndRun {
 protected:
-    void SetUp() override {
-        if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    }
-    // PINWHEEL_KEEP_SHOTS=FOLDER keeps every screenshot for looking at.
-    void TearDown() override {
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        test_support::keep_screenshots(game_.folder().path(), "options-" + test + "-");
-    }
-    std::string shot(const std::string& name) const { return (game_.folder() / name).string(); }
-    test_support::RunResult run(const std::string& script) const {
-        return test_support::run_autoplay(game_.folder(), script);
-    }
+    OptionsRun() : FrontEndRun("options-") {}
     std::string settings() const { return game_.folder().read("pinwheel.config"); }
-
-    FrontEndFolder game_;
 };
 
 // The width and height of a screenshot.
 std::pair<int, int> size_of(const std::string& png) {
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info(png.c_str(), &width, &height, &channels)) return {0, 0};
-    return {width, height};
+    const test_support::Screenshot shot = test_support::read_screenshot(png);
+    return {shot.width, shot.height};
 }
 
 // The pixels of the area (right and bottom outside) that are not `color`.
 int pixels_not(const std::string& png, const RECT& area, std::uint32_t color) {
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load(png.c_str(), &width, &height, &channels, 3);
-    if (!data) return -1;
+    const test_support::Screenshot shot = test_support::read_screenshot(png);
+    if (shot.pixels.empty()) return -1;
     int others = 0;
-    for (int y = area.top; y < area.bottom && y < height; ++y) {
-        for (int x = area.left; x < area.right && x < width; ++x) {
-            const unsigned char* p = data + (static_cast<size_t>(y) * width + x) * 3;
-            others += ((std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]) != color;
-        }
+    for (int y = area.top; y < area.bottom && y < shot.height; ++y) {
+        for (int x = area.left; x < area.right && x < shot.width; ++x) others += shot.at(x, y) != color;
     }
-    stbi_image_free(data);
     return others;
 }
 
