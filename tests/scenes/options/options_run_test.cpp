@@ -155,13 +155,16 @@ TEST_F(OptionsRun, TheWindowSizeArrowStaysUnderThePointer) {
 // The pad alone: Start opens the screen, L turns to the controls, the d-pad
 // walks to the pad's action button, A waits, Y is the new binding. The
 // bindings read as printed on the pad in use, at 640 × 480 and 1280 × 720.
+// The mouse's pointer hides while the pad moves the focus, and shows again
+// when the mouse moves.
 TEST_F(OptionsRun, APadButtonReboundWithThePad) {
     struct Case {
         const char* kind;
         const char* size;
+        int width, height;
     };
-    const Case cases[] = {{"standard", "video.width 640\nvideo.height 480\n"},
-                          {"playstation", "video.width 1280\nvideo.height 720\n"}};
+    const Case cases[] = {{"standard", "video.width 640\nvideo.height 480\n", 640, 480},
+                          {"playstation", "video.width 1280\nvideo.height 720\n", 1280, 720}};
     const std::string tap = "frames 1\n";
     auto pad = [](const std::string& button) { return "pad press " + button + "\nframes 1\n"; };
     for (const Case& c : cases) {
@@ -173,8 +176,11 @@ TEST_F(OptionsRun, APadButtonReboundWithThePad) {
                           pad("a") + pad("y") +
                           "expect file pinwheel.config input.pad.a y\n"
                           "expect file pinwheel.config input.pad.y a\n"
-                          "shot " + c.kind + "_bindings.png\n" + pad("b") + "until scene title 5\n");
+                          "shot " + c.kind + "_bindings.png\n" + "cursor 320 240\nframes 2\nshot pointing.png\n" +
+                          pad("b") + "until scene title 5\n");
         ASSERT_EQ(result.exit_code, 0) << result.output;
+        EXPECT_FALSE(area_has_color(shot("before.png"), 0, 0, c.width, c.height, FrontEndFolder::pointer));
+        EXPECT_TRUE(area_has_color(shot("pointing.png"), 300, 220, 360, 280, FrontEndFolder::pointer));
     }
 }
 
