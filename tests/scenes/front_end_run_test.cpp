@@ -9,6 +9,7 @@
 
 #include "support/FrontEndFolder.h"
 #include "support/FrontEndRun.h"
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -74,19 +75,22 @@ TEST_F(FrontEndRun, TheTitlesFlashCoversTheWholeWindow) {
 // as before: both show the same picture, as the intro fades in and in the sway.
 TEST_F(FrontEndRun, TheTitlesCopiedBackgroundLooksAsDrawnEachFrame) {
     for (const char* samples : {"0", "4"}) {
-        stages_.write("pinwheel.config", std::string("video.multi_sample_type ") + samples + "\n");
+        game_.write("pinwheel.config", std::string("video.multi_sample_type ") + samples + "\n");
         auto result = run(std::string("frames 40\nshot intro-") + samples + ".png\nclick left\nframes 150\nshot sway-" +
                           samples + ".png\n");
         ASSERT_EQ(result.exit_code, 0) << result.output;
     }
     for (const char* moment : {"intro", "sway"}) {
-        const std::string copied = shot(std::string(moment) + "-0.png");
-        const std::string drawn = shot(std::string(moment) + "-4.png");
-        for (int y = 8; y < 480; y += 64) {
-            for (int x = 8; x < 640; x += 64) {
-                EXPECT_TRUE(near_color(pixel(copied, x, y), pixel(drawn, x, y))) << moment << " at " << x << ", " << y;
-            }
+        const auto copied = test_support::read_screenshot(shot(std::string(moment) + "-0.png"));
+        const auto drawn = test_support::read_screenshot(shot(std::string(moment) + "-4.png"));
+        ASSERT_EQ(copied.width, 640) << moment;
+        ASSERT_EQ(drawn.width, 640) << moment;
+        // Multisampling may only soften the edges of the logo and the button.
+        int differing = 0;
+        for (size_t i = 0; i < copied.pixels.size(); ++i) {
+            if (!near_color(copied.pixels[i], drawn.pixels[i])) ++differing;
         }
+        EXPECT_LE(differing, 640 * 480 / 100) << moment;
     }
 }
 
