@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+using test_support::read_screenshot;
+using test_support::Screenshot;
 
 const std::filesystem::path route_file =
     std::filesystem::path(PINWHEEL_SOURCE_DIR) / "tests" / "stages" / "routes" / "0-1.route";
@@ -57,28 +59,9 @@ std::vector<float> position_after(const std::string& line, const std::string& ke
     return values;
 }
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xRRGGBB
-};
-
-Picture read_picture(const std::filesystem::path& path) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &picture.width, &picture.height, &channels, 3);
-    if (!data) return picture;
-    for (int i = 0; i < picture.width * picture.height; ++i) {
-        const unsigned char* p = data + i * 3;
-        picture.pixels.push_back((p[0] << 16) | (p[1] << 8) | p[2]);
-    }
-    stbi_image_free(data);
-    return picture;
-}
-
 // The ghost stands on the way ahead, in the middle of the view: pixels
 // there turn bluer than without it, and nothing else of the picture changes.
-void expect_ghost_ahead(const Picture& none, const Picture& with_ghost, const std::string& which) {
+void expect_ghost_ahead(const Screenshot& none, const Screenshot& with_ghost, const std::string& which) {
     ASSERT_EQ(with_ghost.pixels.size(), none.pixels.size()) << which;
     int bluer = 0, elsewhere = 0;
     for (int y = 0; y < none.height; ++y) {
@@ -147,11 +130,11 @@ TEST(GhostRace, TheSecondClearOfARouteRunsBesideTheGhostOfTheFirst) {
     ASSERT_EQ(result.exit_code, 0) << result.output;
     test_support::keep_screenshots(folder.path(), "ghost-race-");
 
-    const Picture none = read_picture(folder / "none.png");
-    const Picture off = read_picture(folder / "off.png");
+    const Screenshot none = read_screenshot(folder / "none.png");
+    const Screenshot off = read_screenshot(folder / "off.png");
     ASSERT_EQ(none.width, 640);
     ASSERT_EQ(off.pixels.size(), none.pixels.size());
     EXPECT_EQ(off.pixels, none.pixels) << "with the setting off, something of the ghost was drawn";
-    expect_ghost_ahead(none, read_picture(folder / "ghost.png"), "the screen door");
-    expect_ghost_ahead(none, read_picture(folder / "blended.png"), "blended");
+    expect_ghost_ahead(none, read_screenshot(folder / "ghost.png"), "the screen door");
+    expect_ghost_ahead(none, read_screenshot(folder / "blended.png"), "blended");
 }
