@@ -288,3 +288,40 @@ void main() {
     if (color.a <= 0.0) discard;
     fragment = vec4(shade(color.rgb, distance), color.a);
 }
+
+// The ghost of the best run, see-through by a screen door: a share of its
+// pixels (object_color's alpha) drawn whole in an ordered pattern, the rest
+// left as they are. No blending and no depth written, so that what the city
+// hides is rejected before it is shaded and nothing drawn after is hidden.
+
+[technique technique_ghost]
+
+[pass 0 states]
+ALPHABLENDENABLE FALSE
+ZWRITEENABLE FALSE
+
+[pass 0 vertex]
+in vec3 in_position;
+in vec3 in_texcoord;
+out vec2 texcoord;
+out float distance;
+void main() {
+    vec4 position = WorldViewProjection * vec4(in_position, 1.0);
+    texcoord = in_texcoord.xy;
+    distance = position.w;
+    gl_Position = d3d_position(position);
+}
+
+[pass 0 fragment]
+in vec2 texcoord;
+in float distance;
+out vec4 fragment;
+// The 4 × 4 ordered-dither thresholds: any share of the pixels is spread evenly.
+const float thresholds[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                       3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+void main() {
+    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+    if (object_color.a * 16.0 <= thresholds[cell.y * 4 + cell.x]) discard;
+    vec4 color = texture(texture_0, texcoord) * d3d_material_diffuse * vec4(object_color.rgb, 1.0);
+    fragment = vec4(shade(color.rgb, distance), 1.0);
+}

@@ -56,7 +56,7 @@ const char* help_text =
     "See pinwheel(6) for the controls and the settings.\n";
 
 CommandLineAnswer refuse(const std::string& why) {
-    return {false, 2, "pinwheel: " + why + "\nTry 'pinwheel --help' for more information.\n", true};
+    return {false, 2, "pinwheel: " + why + "\nTry 'pinwheel --help' for more information.\n", true, false, ""};
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ CommandLineAnswer read_command_line(const std::string& command_line) {
             return refuse("unexpected argument '" + argument + "'");
         }
     }
-    if (wants_help) return {false, 0, help_text, false};
-    return {false, 0, version_text() + "\n", false};
+    if (wants_help) return {false, 0, help_text, false, false, ""};
+    return {false, 0, version_text() + "\n", false, false, ""};
 }
 
 }  // namespace pinwheel

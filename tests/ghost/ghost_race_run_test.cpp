@@ -1,7 +1,8 @@
 // The race against the best run in the real game through the autoplay
 // harness: stage 0-1 cleared by its route twice, the second time beside the
-// ghost of the first, and the pictures with the ghost, without it, and with
-// the "ghost" setting off.
+// ghost of the first, and the pictures with the ghost (its screen door, and
+// blended by an effect file without it), without it, and with the "ghost"
+// setting off.
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,42 @@ std::vector<float> position_after(const std::string& line, const std::string& ke
     return values;
 }
 
+// The ghost stands on the way ahead, in the middle of the view: pixels
+// there turn bluer than without it, and nothing else of the picture changes.
+void expect_ghost_ahead(const Screenshot& none, const Screenshot& with_ghost, const std::string& which) {
+    ASSERT_EQ(with_ghost.pixels.size(), none.pixels.size()) << which;
+    int bluer = 0, elsewhere = 0;
+    for (int y = 0; y < none.height; ++y) {
+        for (int x = 0; x < none.width; ++x) {
+            const std::uint32_t before = none.pixels[y * none.width + x];
+            const std::uint32_t after = with_ghost.pixels[y * none.width + x];
+            if (before == after) continue;
+            if (x < 240 || x > 400 || y < 100 || y > 330) {
+                ++elsewhere;
+            } else if ((after & 0xFF) > (before & 0xFF)) {
+                ++bluer;
+            }
+        }
+    }
+    EXPECT_GT(bluer, 1000) << which;
+    EXPECT_EQ(elsewhere, 0) << which;
+}
+
+// The game folder's media as the source's, but with an effect file from
+// before the ghost's own technique.
+void use_effect_without_ghost_technique(const test_support::TempFolder& folder) {
+    namespace fs = std::filesystem;
+    const fs::path media = fs::path(PINWHEEL_SOURCE_DIR) / "media";
+    fs::remove(folder / "media");
+    fs::create_directories(folder / "media/shader");
+    for (const auto& entry : fs::directory_iterator(media)) {
+        if (entry.path().filename() != "shader") fs::create_symlink(entry.path(), folder / "media" / entry.path().filename());
+    }
+    std::string effect = test_support::read_file(media / "shader/pinwheel.fx");
+    effect = effect.substr(0, effect.find("[technique technique_ghost]"));
+    folder.write("media/shader/pinwheel.fx", effect);
+}
+
 }  // namespace
 
 TEST(GhostRace, TheSecondClearOfARouteRunsBesideTheGhostOfTheFirst) {
@@ -76,7 +113,6 @@ TEST(GhostRace, TheSecondClearOfARouteRunsBesideTheGhostOfTheFirst) {
     result = test_support::run_autoplay(folder, route_with_reports("second.txt") + stand_and_shoot("ghost.png") +
                                                     "ghost off\n" + stand_and_shoot("off.png"));
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    test_support::keep_screenshots(folder.path(), "ghost-race-");
 
     const std::vector<std::string> first = test_support::read_lines(folder / "first.txt");
     const std::vector<std::string> second = test_support::read_lines(folder / "second.txt");
@@ -88,28 +124,17 @@ TEST(GhostRace, TheSecondClearOfARouteRunsBesideTheGhostOfTheFirst) {
         for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(ghost[axis], player[axis], 1e-4) << second[i];
     }
 
+    // An effect file without the ghost's technique still shows it, blended.
+    use_effect_without_ghost_technique(folder);
+    result = test_support::run_autoplay(folder, "ghost on\n" + stand_and_shoot("blended.png"));
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    test_support::keep_screenshots(folder.path(), "ghost-race-");
+
     const Screenshot none = read_screenshot(folder / "none.png");
-    const Screenshot with_ghost = read_screenshot(folder / "ghost.png");
     const Screenshot off = read_screenshot(folder / "off.png");
     ASSERT_EQ(none.width, 640);
-    ASSERT_EQ(with_ghost.pixels.size(), none.pixels.size());
     ASSERT_EQ(off.pixels.size(), none.pixels.size());
     EXPECT_EQ(off.pixels, none.pixels) << "with the setting off, something of the ghost was drawn";
-    // The ghost stands on the way ahead, in the middle of the view: pixels
-    // there turn bluer, and nothing else of the picture changes.
-    int bluer = 0, elsewhere = 0;
-    for (int y = 0; y < none.height; ++y) {
-        for (int x = 0; x < none.width; ++x) {
-            const std::uint32_t before = none.pixels[y * none.width + x];
-            const std::uint32_t after = with_ghost.pixels[y * none.width + x];
-            if (before == after) continue;
-            if (x < 240 || x > 400 || y < 100 || y > 330) {
-                ++elsewhere;
-            } else if ((after & 0xFF) > (before & 0xFF)) {
-                ++bluer;
-            }
-        }
-    }
-    EXPECT_GT(bluer, 1000);
-    EXPECT_EQ(elsewhere, 0);
+    expect_ghost_ahead(none, read_screenshot(folder / "ghost.png"), "the screen door");
+    expect_ghost_ahead(none, read_screenshot(folder / "blended.png"), "blended");
 }

@@ -22,9 +22,13 @@ packages=(
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
+# The build's targets, read whole first: `grep -q` stops reading at its first
+# match, and the writer it leaves would then fail the pipe (pipefail).
+targets="$(cmake --build "$build" --target help)"
+
 # The media tree: everything the game reads below media/ that is generated
 # rather than kept in git is (re)made by the build's media target.
-if cmake --build "$build" --target help | grep -q '^media:'; then
+if grep -q '^media:' <<<"$targets"; then
   cmake --build "$build" --target media
 fi
 
@@ -36,6 +40,6 @@ fi
 
 # The stage select's previews: each stage drawn by the game itself (on a
 # virtual display when there is none), again whenever a stage changes.
-if cmake --build "$build" --target help | grep -q '^stage-previews:'; then
+if grep -q '^stage-previews:' <<<"$targets"; then
   cmake --build "$build" --target stage-previews -j 1
 fi

@@ -538,6 +538,9 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
         int shown_height = static_cast<int>(height * scale + 0.5);
         int x = (drawable_width - shown_width) / 2;
         int y = (drawable_height - shown_height) / 2;
+        // The pointer is read in the back buffer's coordinates (centred, so
+        // the bottom margin is the top one).
+        platform::sdl::set_shown_picture(window_, width, height, x, y, shown_width, shown_height);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, presented_framebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (shown_width != drawable_width || shown_height != drawable_height) {

@@ -12,8 +12,29 @@
 #include "platform/win32.h"
 
 // The record behind a window handle.
+namespace platform::sdl {
+
+// Where the device shows its back buffer in the window, in the window's own
+// coordinates. A full-screen window covers a display of any size and shows
+// the picture scaled into it; the game's client coordinates stay the back
+// buffer's, as after Direct3D's change of the display mode.
+struct ShownPicture {
+    int width = 0, height = 0;   // the back buffer; 0: the window shows it as it is
+    int x = 0, y = 0;            // the picture's place and size in the window
+    int shown_width = 0, shown_height = 0;
+};
+
+// A point in the window to the back buffer's coordinates, and back: the
+// pixel that shows it. A point of the back buffer comes back to itself
+// where the picture is shown at its size or larger.
+POINT window_to_client(const ShownPicture& picture, POINT point);
+POINT client_to_window(const ShownPicture& picture, POINT point);
+
+}  // namespace platform::sdl
+
 struct HWND__ {
     SDL_Window* sdl = nullptr;
+    platform::sdl::ShownPicture shown_picture;
     WNDPROC procedure = nullptr;
     DWORD style = 0;
     bool destroyed = false;
@@ -39,6 +60,8 @@ bool handle_pad_event(const SDL_Event& event);
 HWND main_window();
 SDL_Window* sdl_window(HWND window);
 HWND window_from_id(Uint32 window_id);
+// The device tells where it shows its picture, in the drawable's pixels.
+void set_shown_picture(HWND window, int width, int height, int x, int y, int shown_width, int shown_height);
 void register_window(HWND window);
 
 // Records that the window came to the foreground or left it, and tells the

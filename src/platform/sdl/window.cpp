@@ -21,7 +21,48 @@ bool has_frame(DWORD style) { return (style & (WS_CAPTION | WS_DLGFRAME | WS_BOR
 
 bool valid(HWND window) { return window && !window->destroyed && window->sdl; }
 
+long long floor_division(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+bool maps(const platform::sdl::ShownPicture& picture) {
+    return picture.width > 0 && picture.height > 0 && picture.shown_width > 0 && picture.shown_height > 0;
+}
+
 }  // namespace
+
+namespace platform::sdl {
+
+POINT window_to_client(const ShownPicture& picture, POINT point) {
+    if (!maps(picture)) return point;
+    return POINT{static_cast<LONG>(floor_division(static_cast<long long>(point.x - picture.x) * picture.width,
+                                                  picture.shown_width)),
+                 static_cast<LONG>(floor_division(static_cast<long long>(point.y - picture.y) * picture.height,
+                                                  picture.shown_height))};
+}
+
+POINT client_to_window(const ShownPicture& picture, POINT point) {
+    if (!maps(picture)) return point;
+    // Rounded up, so that the window's pixel maps back to the same point.
+    return POINT{static_cast<LONG>(picture.x - floor_division(-static_cast<long long>(point.x) * picture.shown_width,
+                                                              picture.width)),
+                 static_cast<LONG>(picture.y - floor_division(-static_cast<long long>(point.y) * picture.shown_height,
+                                                              picture.height))};
+}
+
+void set_shown_picture(HWND window, int width, int height, int x, int y, int shown_width, int shown_height) {
+    if (!valid(window)) return;
+    // The drawable may have more pixels than the window has coordinates (a
+    // display scaled for high density); the pointer moves in the latter.
+    int window_width = 0, window_height = 0, drawable_width = 0, drawable_height = 0;
+    SDL_GetWindowSize(window->sdl, &window_width, &window_height);
+    SDL_GL_GetDrawableSize(window->sdl, &drawable_width, &drawable_height);
+    if (window_width <= 0 || window_height <= 0 || drawable_width <= 0 || drawable_height <= 0) return;
+    auto horizontal = [&](int value) { return static_cast<int>(static_cast<long long>(value) * window_width / drawable_width); };
+    auto vertical = [&](int value) { return static_cast<int>(static_cast<long long>(value) * window_height / drawable_height); };
+    window->shown_picture =
+        ShownPicture{width, height, horizontal(x), vertical(y), horizontal(shown_width), vertical(shown_height)};
+}
+
+}  // namespace platform::sdl
 
 ATOM RegisterClassExA(const WNDCLASSEXA* window_class) {
     if (!window_class || !window_class->lpszClassName || !window_class->lpfnWndProc) return 0;
@@ -141,6 +182,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 
 BOOL ClientToScreen(HWND window, POINT* point) {
     if (!valid(window) || !point) return FALSE;
+    *point = platform::sdl::client_to_window(window->shown_picture, *point);
     int x = 0, y = 0;
     SDL_GetWindowPosition(window->sdl, &x, &y);
     point->x += x;
@@ -154,6 +196,7 @@ BOOL ScreenToClient(HWND window, POINT* point) {
     SDL_GetWindowPosition(window->sdl, &x, &y);
     point->x -= x;
     point->y -= y;
+    *point = platform::sdl::window_to_client(window->shown_picture, *point);
     return TRUE;
 }
 

@@ -124,9 +124,10 @@ private:
     // Whether the effect offers technique_city; said once on standard error when not.
     bool has_city_technique();
     // technique_0's pass 0 stays open for the 3-D scene; around the
-    // instanced drawing the effect leaves it for technique_city's `pass` and comes back.
-    void begin_city_technique(UINT pass);
-    void end_city_technique();
+    // instanced drawing (and the ghost) the effect leaves it for another
+    // technique's `pass` and comes back.
+    void begin_technique(const char* technique, UINT pass);
+    void end_technique();
     // The lens over the picture drawn into `picture` (the lens target or the scaled one).
     void draw_lens_pass(IDirect3DTexture9* picture);
     // The lens's share moves once a step, toward whole while falling to death.
@@ -155,8 +156,9 @@ private:
     // The race against the stage's kept best run, when the "ghost" setting
     // is on and one is kept (never while watching a replay).
     void start_ghost_race();
-    // The ghost, see-through, over the city and under everything else.
-    void draw_ghost();
+    // The ghost, see-through, over the city and under everything else: in
+    // technique_ghost's screen door where the effect has it, else blended.
+    void draw_ghost(const ViewFrustum& frustum);
     bool blink_allows() const;
     // Where the city is drawn around: the player, or the editor's camera.
     const vector3& drawing_centre() const;
@@ -185,6 +187,8 @@ private:
     std::unique_ptr<Direct3D9MeshInstances> shadow_instances_;
     std::vector<VisiblePiece> visible_pieces_;
     enum { unknown, present, missing } city_technique_ = unknown;
+    // Whether the effect offers technique_ghost, asked as the race starts.
+    bool ghost_technique_ = false;
     D3DXMATRIX view_;
     D3DXMATRIX projection_;
     // The last model matrix the frame computed, which the lens pass reuses.

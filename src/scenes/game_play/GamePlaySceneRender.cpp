@@ -166,7 +166,7 @@ bool GamePlayScene::render_current() {
         draw_city_batched(frustum);
     }
     check(effect->SetVector("object_color", &white), 971);
-    draw_ghost();
+    draw_ghost(frustum);
 
     const vector3& goal = goal_->position_;
     draw(goal_mesh_, translation(goal.x, goal.y + model_lift, goal.z), 1005, 1006);
@@ -253,17 +253,17 @@ bool GamePlayScene::has_city_technique() {
     return city_technique_ == present;
 }
 
-void GamePlayScene::begin_city_technique(UINT pass) {
+void GamePlayScene::begin_technique(const char* technique, UINT pass) {
     ID3DXEffect* effect = get_direct_3d()->get_effect();
     check(effect->EndPass(), __LINE__);
     check(effect->End(), __LINE__);
-    effect->SetTechnique(effect->GetTechniqueByName("technique_city"));
+    effect->SetTechnique(effect->GetTechniqueByName(technique));
     UINT passes = 0;
     check(effect->Begin(&passes, 0), __LINE__);
     check(effect->BeginPass(pass), __LINE__);
 }
 
-void GamePlayScene::end_city_technique() {
+void GamePlayScene::end_technique() {
     ID3DXEffect* effect = get_direct_3d()->get_effect();
     check(effect->EndPass(), __LINE__);
     check(effect->End(), __LINE__);
@@ -285,7 +285,7 @@ void GamePlayScene::draw_city_batched(const ViewFrustum& frustum) {
     city_batches_->prepare(visible_pieces_, view_, projection_, frustum);
 
     // The opaque city first, nearest first, writing depth.
-    begin_city_technique(0);
+    begin_technique("technique_city", 0);
     check(device->SetRenderState(D3DRS_FOGENABLE, TRUE), __LINE__);
     city_batches_->draw_opaque();
     // The ground and the sky on the far plane: only where the city left room,
@@ -300,7 +300,7 @@ void GamePlayScene::draw_city_batched(const ViewFrustum& frustum) {
     check(effect->EndPass(), __LINE__);
     check(effect->BeginPass(2), __LINE__);
     city_batches_->draw_blended();
-    end_city_technique();
+    end_technique();
 }
 
 void GamePlayScene::draw_object_shadows_batched(const ViewFrustum& frustum) {
@@ -321,11 +321,11 @@ void GamePlayScene::draw_object_shadows_batched(const ViewFrustum& frustum) {
     }
     if (shadows.size() == 0) return;
     shadows.upload();
-    begin_city_technique(2);
+    begin_technique("technique_city", 2);
     for (DWORD subset = 0; subset < shadow_mesh_->get_material_count(); ++subset) {
         shadows.draw(*shadow_mesh_, subset, 0, shadows.size());
     }
-    end_city_technique();
+    end_technique();
 }
 
 void GamePlayScene::draw_grid_objects() {
