@@ -12,12 +12,21 @@
 // Run in a game folder (it reads media/shader/pinwheel.fx and a facade picture
 // from media/model/), on a display or under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
 // Options: --width W --height H (640 × 480), --frames N (300), --warm-up N (50),
-// --effect FILE, --texture FILE.
+// --effect FILE, --texture FILE; and, to see what a frame costs besides its
+// 3-D picture: --scale PERCENT (100: the quad drawn into a target this share
+// of the window a side, then stretched into the back buffer as the game's
+// render scale does), --quad off (only the clears, stretch and showing),
+// --present direct (the back buffer put in the window without the copy),
+// --stretch draw (the stretch drawn as a textured quad instead of blitted),
+// --stretch-filter nearest (the stretch not filtered: blocks of pixels),
+// --show straight (the window's copy not turned upside down: the picture
+// shows the wrong way up, to see what turning it costs).
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +45,12 @@ struct Options {
     int warm_up = 50;
     std::string effect = "media/shader/pinwheel.fx";
     std::string texture = "media/model/building-100.png";
+    int scale_percent = 100;
+    bool quad = true;
+    bool copy_before_showing = true;
+    bool stretch_by_drawing = false;
+    bool stretch_filtered = true;
+    bool show_flipped = true;
 };
 
 // The shaders' varyings as technique_city's pass 0 hands them on. The
@@ -56,6 +71,15 @@ const char* const vertex_shader =
     "    gl_Position = vec4(in_position, 0.0, 1.0);\n"
     "}\n";
 constexpr float texels_a_pixel = 2.0f;
+
+// The stretch drawn: the smaller picture over the whole target, filtered.
+const char* const stretch_fragment_shader =
+    "#version 330 core\n"
+    "in vec2 texcoord;\n"
+    "uniform sampler2D stretched;\n"
+    "uniform vec2 texture_repeats;\n"
+    "out vec4 color;\n"
+    "void main() { color = texture(stretched, texcoord / texture_repeats); }\n";
 
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "quad reference: %s\n", why.c_str());
@@ -87,6 +111,17 @@ Options read_options(int argc, char** argv) {
         else if (option == "--warm-up") options.warm_up = number(value, "--warm-up");
         else if (option == "--effect") options.effect = value;
         else if (option == "--texture") options.texture = value;
+        else if (option == "--scale") options.scale_percent = std::min(number(value, "--scale"), 100);
+        else if (option == "--quad" && (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0))
+            options.quad = std::strcmp(value, "on") == 0;
+        else if (option == "--present" && (std::strcmp(value, "copy") == 0 || std::strcmp(value, "direct") == 0))
+            options.copy_before_showing = std::strcmp(value, "copy") == 0;
+        else if (option == "--stretch" && (std::strcmp(value, "blit") == 0 || std::strcmp(value, "draw") == 0))
+            options.stretch_by_drawing = std::strcmp(value, "draw") == 0;
+        else if (option == "--stretch-filter" && (std::strcmp(value, "linear") == 0 || std::strcmp(value, "nearest") == 0))
+            options.stretch_filtered = std::strcmp(value, "linear") == 0;
+        else if (option == "--show" && (std::strcmp(value, "flipped") == 0 || std::strcmp(value, "straight") == 0))
+            options.show_flipped = std::strcmp(value, "flipped") == 0;
         else fail("unknown option " + option);
     }
     return options;
@@ -219,6 +254,31 @@ int main(int argc, char** argv) {
     glGenFramebuffers(1, &shown);
     glBindFramebuffer(GL_FRAMEBUFFER, shown);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shown_texture, 0);
+    // The smaller target of a render scale below 100 %, with its own depth.
+    const bool scaled = options.scale_percent < 100;
+    const int scaled_width = std::max(1, width * options.scale_percent / 100);
+    const int scaled_height = std::max(1, height * options.scale_percent / 100);
+    GLuint scaled_target = 0, scaled_texture = 0;
+    if (scaled) {
+        glGenFramebuffers(1, &scaled_target);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled_target);
+        glGenTextures(1, &scaled_texture);
+        glBindTexture(GL_TEXTURE_2D, scaled_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scaled_width, scaled_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const GLint filter = options.stretch_filtered ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled_texture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  renderbuffer(GL_DEPTH24_STENCIL8, scaled_width, scaled_height));
+    }
+    const GLuint stretch_program = build_program(stretch_fragment_shader);
+    glUseProgram(stretch_program);
+    glUniform1i(glGetUniformLocation(stretch_program, "stretched"), 0);
+    glUniform2f(glGetUniformLocation(stretch_program, "texture_repeats"), 1, 1);
+    glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture);
 
@@ -238,18 +298,44 @@ int main(int argc, char** argv) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? scaled_target : target);
+        glViewport(0, 0, scaled ? scaled_width : width, scaled ? scaled_height : height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        // Shown as the game shows its back buffer: copied, then put in the
-        // window top row at the top, and swapped.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shown);
+        if (options.quad) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (scaled && options.stretch_by_drawing) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glViewport(0, 0, width, height);
+            glDisable(GL_DEPTH_TEST);
+            glUseProgram(stretch_program);
+            glBindTexture(GL_TEXTURE_2D, scaled_texture);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            glBindTexture(GL_TEXTURE_2D, picture);
+            glUseProgram(program);
+            glEnable(GL_DEPTH_TEST);
+        } else if (scaled) {
+            // Stretched into the back buffer, as the game's 3-D picture below 100 %.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            glBlitFramebuffer(0, 0, scaled_width, scaled_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                              options.stretch_filtered ? GL_LINEAR : GL_NEAREST);
+        }
+        // Shown as the game shows its back buffer: put in the window top row
+        // at the top (copied to a picture of its own first, as the game once
+        // did for every picture), and swapped.
+        GLuint showing = target;
+        if (options.copy_before_showing) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            showing = shown;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, showing);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (options.show_flipped) {
+            glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         SDL_GL_SwapWindow(window);
     }
     const double per_frame = 1000.0 / options.frames;

@@ -1,20 +1,35 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 // The Auto render scale: how large the 3-D picture is drawn, per side, from
 // 50 to 100 % of the window in 5 % steps, chosen from how long pictures take
 // against the time a picture may take (the display's interval, or the game's
 // 15 ms without vertical sync).
 //
-// Pictures are judged a window of frames at a time. A window that runs late
-// lowers the scale a step, or, when far too late, at once as far as the
-// picture's area must shrink to fit. A scale is raised a step only when the next one is
-// foreseen to fit with room to spare for a while; a raise that soon proves
-// too much is held off twice as long the next time, so the scale settles
-// rather than swinging. Where a present waits for the display, a picture can
-// never be seen to take less than its interval: then after a long calm a
-// step up is tried, under the same hold.
+// Pictures are judged a window of frames at a time, by the window's median,
+// so that a single slow frame (a stage's start, a texture made) moves
+// nothing. A window that runs late lowers the scale a step, or, when every
+// frame of it is far too late, at once as far as the picture's area must
+// shrink to fit.
+//
+// A lower scale is not always faster: below 100 % the picture is stretched
+// to the window, and much of a frame's cost does not shrink with the
+// picture. So the controller keeps what a window took at each scale it has
+// drawn at, fits "fixed + area × scale²" to what it kept, and lowers only to
+// a scale measured or foreseen to be meaningfully faster than the one it
+// leaves; a lowering whose first window proves it was not is taken back, and
+// a lower scale that has become no faster than a whole picture is left for
+// the whole picture.
+//
+// A scale is raised a step only when the next one is foreseen to fit with
+// room to spare for a while; a raise that soon proves too much is held off
+// twice as long the next time, so the scale settles rather than swinging.
+// Where a present waits for the display, a picture can never be seen to take
+// less than its interval: then after a long calm a step up is tried, under
+// the same hold.
 class RenderScaleController {
 public:
     static constexpr int lowest_percent = 50;
@@ -33,20 +48,62 @@ public:
 
 private:
     static constexpr double late_ratio = 1.05;     // a window this far over its budget is late
-    static constexpr double far_late_ratio = 1.3;  // … and this far, more than a step late
+    static constexpr double far_late_ratio = 1.3;  // … and all of it this far, more than a step late
     static constexpr double room_ratio = 0.8;      // the next step must be foreseen within this share
+    // Leaving the whole picture pays when it saves at least this share of
+    // what the smaller area alone would save; a lower scale is kept while it
+    // saves half that. Between stretched scales a saving above the noise pays.
+    static constexpr double pays_share = 0.2;
+    static constexpr double keeps_share = 0.1;
+    static constexpr double step_share = 0.05;
     static constexpr int first_hold_windows = 4;   // calm windows before a raise
     static constexpr int longest_hold_windows = 64;
     static constexpr int trial_windows = 64;       // calm windows before a trial raise
     static constexpr int proof_windows = 4;        // a raise lowered within these failed
+    // How long a scale's measured time is trusted: for choosing a lower
+    // scale (the longest after a lowering that had to be taken back, unless
+    // the whole picture grows this much slower), and for foreseeing a higher
+    // one (briefly: the frames may have grown lighter).
+    static constexpr int first_memory_windows = 256;
+    static constexpr int longest_memory_windows = 2048;
+    static constexpr int raise_memory_windows = 16;
+    static constexpr double regrown_ratio = 1.3;
+    static constexpr int scales = (highest_percent - lowest_percent) / step_percent + 1;
 
-    void lower(double average, double budget);
+    struct Measured {
+        double time = 0.0;
+        std::int64_t window = -1;  // the window it was last measured in; -1: never
+    };
+    struct Fit {
+        double fixed = 0.0;
+        double area = 0.0;
+    };
+
+    static int index_of(int percent) { return (percent - lowest_percent) / step_percent; }
+    bool known(int percent, int memory) const;
+    // Time against scale² through what was measured within `memory` windows.
+    std::optional<Fit> fit(int memory) const;
+    // What a window at `percent` is foreseen to take, where one at `from` took `from_time`.
+    double foreseen(int percent, int from, double from_time, int memory) const;
+    int stretched_known() const;
+    // Whether going from `higher` (taking `higher_time`) down to `lower` saves `share` of what its area would.
+    bool saves(int lower, int higher, double higher_time, double share) const;
+
+    void judge_window(double median, double fastest, double budget, bool waited);
+    bool lower(double median, double fastest, double budget);
+    int jump_target(double median, double budget) const;
+    void change_to(int percent);
     void raise();
 
     int percent_ = highest_percent;
+    std::array<std::int64_t, window_frames> frame_times_{};
     int frames_ = 0;
-    double time_sum_ = 0.0;
     double budget_sum_ = 0.0;
+    std::int64_t windows_ = 0;
+    std::array<Measured, scales> measured_{};
+    int memory_windows_ = first_memory_windows;
+    double declined_time_ = 0.0;  // the whole picture's time when lowering last proved not to pay; 0: none
+    int lowered_from_ = 0;  // the scale the last lowering left, until its first window proves it; 0: none
     int calm_windows_ = 0;         // windows in a row with room for the next step
     int on_time_windows_ = 0;      // windows in a row not late
     int hold_windows_ = first_hold_windows;

@@ -101,6 +101,39 @@ TEST_F(DeviceTest, BackBufferSizeAndMultisamplingChangeThroughAReset) {
     EXPECT_EQ(direct_3d_->get_present_parameters().BackBufferWidth, 96u);
 }
 
+// The presented picture is read from the back buffer itself unless it is
+// multisampled: once the back buffer is drawn over, only a resolved copy
+// still holds it, and a read that cannot give it says so.
+TEST_F(DeviceTest, ThePresentedPictureIsReadAsShownOrTheReadFails) {
+    auto clear = [this](D3DCOLOR colour) {
+        IDirect3DDevice9* device = direct_3d_->get_device();
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, 1.0f, 0);
+        device->EndScene();
+    };
+    create(64, 64);
+    const std::vector<int> types = direct_3d_->get_multi_sample_types();
+    for (int type : {0, types.back()}) {
+        direct_3d_->set_multi_sample(type, 0);
+        clear(0xFF445566);
+        const platform::Picture shown = present();
+        EXPECT_EQ(pixel(shown, 10, 10), 0xFF445566u) << type;
+        platform::Picture again;
+        ASSERT_TRUE(platform::read_back_buffer(again)) << type;
+        EXPECT_EQ(again.rgba, shown.rgba) << type;
+
+        clear(0xFF112233);  // the next picture begun, not yet presented
+        platform::Picture later;
+        const bool read = platform::read_back_buffer(later);
+        if (type == 0) {
+            EXPECT_FALSE(read) << "a picture drawn over is not passed off as the presented one";
+        } else {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(later.rgba, shown.rgba);
+        }
+    }
+}
+
 TEST_F(DeviceTest, DisplayModesAreListedSmallestFirst) {
     create(64, 64);
     IDirect3D9* d3d = direct_3d_->get_direct_3d();

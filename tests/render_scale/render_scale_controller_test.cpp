@@ -21,6 +21,18 @@ FrameCost fill_bound(double fixed, double area) {
     return [=](double scale, int) { return fixed + area * scale * scale; };
 }
 
+// As a fill-bound renderer whose pictures below 100 % are stretched to the
+// window: the stretch costs `stretch` at any scale, and much of the frame
+// (`fixed`) does not shrink with the picture.
+FrameCost stretched(double fixed, double area, double stretch) {
+    return [=](double scale, int) { return fixed + area * scale * scale + (scale < 1.0 ? stretch : 0.0); };
+}
+
+// Single frames `spike` long: the first few of a stage, then one every `every` frames.
+FrameCost with_spikes(FrameCost cost, int every, double spike) {
+    return [=](double scale, int frame) { return frame < 3 || frame % every == 0 ? spike : cost(scale, frame); };
+}
+
 // As a present that waits for the display: a picture never takes less than the interval.
 FrameCost waiting_for(std::int64_t interval, FrameCost cost) {
     return [=](double scale, int frame) { return std::max(cost(scale, frame), static_cast<double>(interval)); };
@@ -82,6 +94,50 @@ TEST(RenderScaleController, FrameTimeSequencesLeadToTheScalesThatFitTheirBudget)
         } else {
             EXPECT_EQ(result.changes_in_second_half, 0) << c.name << ": settled, it stays";
         }
+    }
+}
+
+TEST(RenderScaleController, ALowerScaleIsChosenOnlyWhereItIsMeaningfullyFaster) {
+    const std::int64_t hz60 = 16667;
+    struct PayCase {
+        const char* name;
+        FrameCost cost;
+        std::int64_t budget;  // 0: the game's own 15 ms, no waiting for the display
+        int expected_percent;
+        int most_changes;  // trials included
+    };
+    const PayCase cases[] = {
+        // A stage's start: single frames four times the budget among frames that fit.
+        {"single slow frames move nothing", with_spikes(fill_bound(2000, 10000), 150, 60000), 0, 100, 0},
+        // 640 × 480: a little late at 100 %, and half a side saves a tenth of the frame.
+        {"a lowering that does not pay is taken back", stretched(13500, 3000, 1000), 0, 100, 3},
+        {"… also on a 60 Hz display", waiting_for(hz60, stretched(15000, 3000, 1000)), hz60, 100, 3},
+        // 1280 × 720: the first step costs more than it saves, half a side saves a quarter.
+        {"a lowering that pays only further down goes there", stretched(18600, 13200, 2000), 0, 50, 2},
+        // 1920 × 1080.
+        {"a lowering that pays keeps going down", stretched(20000, 40000, 3000), 0, 50, 2},
+        {"a step that pays is a step", stretched(3000, 14000, 100), 0, 95, 1},
+    };
+    for (const PayCase& c : cases) {
+        const bool waits = c.budget != 0;
+        const RunResult result = run(c.cost, waits ? c.budget : 15000, 6000, waits);
+        EXPECT_EQ(result.final_percent, c.expected_percent) << c.name;
+        EXPECT_LE(result.changes, c.most_changes) << c.name;
+        EXPECT_EQ(result.changes_in_second_half, 0) << c.name;
+    }
+}
+
+TEST(RenderScaleController, ALoweringThatDidNotPayIsTriedAgainWhenTheFramesGrowHeavier) {
+    RenderScaleController controller;
+    // A long while where lowering does not pay, then frames whose area costs far more.
+    const FrameCost phases[] = {stretched(13500, 3000, 1000), stretched(13500, 30000, 1000)};
+    const int expected_percent[] = {100, 50};
+    for (int phase = 0; phase < 2; ++phase) {
+        for (int frame = 0; frame < 4000; ++frame) {
+            const auto time = static_cast<std::int64_t>(phases[phase](controller.scale(), frame));
+            controller.add_frame(time, 15000, false);
+        }
+        EXPECT_EQ(controller.percent(), expected_percent[phase]) << "phase " << phase;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "support/FrontEndFolder.h"
 #include "support/FrontEndRun.h"
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -66,6 +67,30 @@ TEST_F(FrontEndRun, TheTitlesFlashCoversTheWholeWindow) {
         int dark = 0;
         for (std::uint32_t color : edge_pixels(shot("flash.png"), 6)) dark += !near_color(color, 0xFFFFFF);
         EXPECT_EQ(dark, 0);
+    }
+}
+
+// The title's background that never moves is drawn once and copied each
+// frame, except into a multisampled back buffer, where it is drawn each frame
+// as before: both show the same picture, as the intro fades in and in the sway.
+TEST_F(FrontEndRun, TheTitlesCopiedBackgroundLooksAsDrawnEachFrame) {
+    for (const char* samples : {"0", "4"}) {
+        game_.write("pinwheel.config", std::string("video.multi_sample_type ") + samples + "\n");
+        auto result = run(std::string("frames 40\nshot intro-") + samples + ".png\nclick left\nframes 150\nshot sway-" +
+                          samples + ".png\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+    }
+    for (const char* moment : {"intro", "sway"}) {
+        const auto copied = test_support::read_screenshot(shot(std::string(moment) + "-0.png"));
+        const auto drawn = test_support::read_screenshot(shot(std::string(moment) + "-4.png"));
+        ASSERT_EQ(copied.width, 640) << moment;
+        ASSERT_EQ(drawn.width, 640) << moment;
+        // Multisampling may only soften the edges of the logo and the button.
+        int differing = 0;
+        for (size_t i = 0; i < copied.pixels.size(); ++i) {
+            if (!near_color(copied.pixels[i], drawn.pixels[i])) ++differing;
+        }
+        EXPECT_LE(differing, 640 * 480 / 100) << moment;
     }
 }
 

@@ -1,6 +1,7 @@
 // The device on an OpenGL 3.3 core context in the game's SDL window. The back
 // buffer is a framebuffer of our own; Present copies it to the window (scaled
-// with the aspect kept) and swaps.
+// with the aspect kept) and swaps, keeping a resolved copy only of a
+// multisampled back buffer: a plain one is read back as it is.
 
 #include <SDL.h>
 
@@ -311,6 +312,7 @@ void Device::bind_target() {
         current_target_framebuffer_ = framebuffer;
         target_dirty_ = false;
     }
+    if (render_target_ == back_buffer_) back_buffer_drawn_since_present_ = true;
     bind_framebuffer(current_target_framebuffer_);
     set_viewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
                  static_cast<GLint>(viewport_.Width), static_cast<GLint>(viewport_.Height));
@@ -348,6 +350,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* source_rect, 
     make_current();
     const GLuint read = colour_framebuffer(from);
     const GLuint draw = colour_framebuffer(to);
+    if (to == back_buffer_) back_buffer_drawn_since_present_ = true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
     // Both surfaces keep their rows the same way round, so the rectangles
@@ -505,7 +508,8 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (in_scene_) return D3DERR_INVALIDCALL;
     UINT width = back_buffer_->width();
     UINT height = back_buffer_->height();
-    // Resolve the back buffer (multisampled or not) into the picture we keep.
+    // The picture shown, and kept for reading: the back buffer itself, or,
+    // when multisampled, its resolved copy (a window's copy cannot be read back).
     Surface* saved_target = render_target_;
     Surface* saved_depth = depth_stencil_;
     render_target_ = back_buffer_;
@@ -515,9 +519,14 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     render_target_ = saved_target;
     depth_stencil_ = saved_depth;
     target_dirty_ = true;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_framebuffer_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    presented_framebuffer_ = current_target_framebuffer_;
+    if (back_buffer_->samples() > 0) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_framebuffer_);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        presented_framebuffer_ = resolve_framebuffer_;
+    }
     presented_ = true;
+    back_buffer_drawn_since_present_ = false;
 
     // Show it in the window, top row at the top, scaled with the aspect kept.
     int drawable_width = 0, drawable_height = 0;
@@ -532,7 +541,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
         // The pointer is read in the back buffer's coordinates (centred, so
         // the bottom margin is the top one).
         platform::sdl::set_shown_picture(window_, width, height, x, y, shown_width, shown_height);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_framebuffer_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, presented_framebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (shown_width != drawable_width || shown_height != drawable_height) {
             glViewport(0, 0, drawable_width, drawable_height);
@@ -552,11 +561,15 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
 
 bool Device::read_presented(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (!presented_) return false;
+    if (presented_framebuffer_ != resolve_framebuffer_ && back_buffer_drawn_since_present_) {
+        std::fprintf(stderr, "pinwheel: the presented picture was drawn over before it was read\n");
+        return false;
+    }
     make_current();
     width = static_cast<int>(back_buffer_->width());
     height = static_cast<int>(back_buffer_->height());
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, presented_framebuffer_);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     gl_.framebuffer = ~0u;
     if (parameters_.BackBufferFormat != D3DFMT_A8R8G8B8) {

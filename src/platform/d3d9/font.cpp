@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,32 @@ std::vector<RegisteredFont>& registered_fonts() {
     return fonts;
 }
 
+// The Shift-JIS converter, opened once: opening one costs more than most
+// texts take to convert, and text is drawn every frame.
+class ShiftJisConverter {
+public:
+    ShiftJisConverter() {
+        converter_ = iconv_open("UTF-32LE", "CP932");
+        if (converter_ == unusable) converter_ = iconv_open("UTF-32LE", "SHIFT_JIS");
+    }
+    ~ShiftJisConverter() {
+        if (converter_ != unusable) iconv_close(converter_);
+    }
+    ShiftJisConverter(const ShiftJisConverter&) = delete;
+    ShiftJisConverter& operator=(const ShiftJisConverter&) = delete;
+
+    // The converter at its initial state; nullopt where the system has none.
+    std::optional<iconv_t> fresh() {
+        if (converter_ == unusable) return std::nullopt;
+        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+        return converter_;
+    }
+
+private:
+    static inline const iconv_t unusable = reinterpret_cast<iconv_t>(-1);
+    iconv_t converter_;
+};
+
 // Shift-JIS (code page 932) bytes to code points; a byte that does not decode becomes '?'.
 std::u32string decode_shift_jis(const char* text, size_t length) {
     std::u32string out;
@@ -46,12 +73,13 @@ std::u32string decode_shift_jis(const char* text, size_t length) {
         out.assign(text, text + length);
         return out;
     }
-    iconv_t converter = iconv_open("UTF-32LE", "CP932");
-    if (converter == reinterpret_cast<iconv_t>(-1)) converter = iconv_open("UTF-32LE", "SHIFT_JIS");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
+    thread_local ShiftJisConverter shift_jis;
+    const std::optional<iconv_t> opened = shift_jis.fresh();
+    if (!opened) {
         for (size_t i = 0; i < length; ++i) out.push_back(static_cast<unsigned char>(text[i]) < 0x80 ? text[i] : U'?');
         return out;
     }
+    const iconv_t converter = *opened;
     std::vector<char> input(text, text + length);
     char* in = input.data();
     size_t in_left = length;
@@ -71,7 +99,6 @@ std::u32string decode_shift_jis(const char* text, size_t length) {
             --in_left;
         }
     }
-    iconv_close(converter);
     return out;
 }
 

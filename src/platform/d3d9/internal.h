@@ -367,6 +367,8 @@ private:
     GLuint resolve_framebuffer_ = 0;
     GLuint resolve_texture_ = 0;
     bool presented_ = false;
+    GLuint presented_framebuffer_ = 0;  // the back buffer's, or the resolved copy's when multisampled
+    bool back_buffer_drawn_since_present_ = false;
     bool wait_for_vertical_blank_ = false;
     std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, GLuint>> framebuffers_;
     GLuint current_target_framebuffer_ = 0;

@@ -9,6 +9,7 @@
 #include "scenes/shared/MenuInput.h"
 #include "scenes/shared/SpriteDrawing.h"
 #include "scenes/shared/SpriteSheet.h"
+#include "scenes/title/StillBackground.h"
 #include "sound/SoundManager.h"
 
 namespace pinwheel {
@@ -31,6 +32,7 @@ TitleScene::TitleScene(GameMain* game_main) : Scene(game_main) {
     Direct3D9TextureManager* textures = get_direct_3d()->get_texture_manager();
     title_texture_ = textures->load("sprite", "media/image/title.png");
     background_texture_ = textures->load("title-bg", "media/image/title-bg.png");
+    still_background_ = std::make_unique<StillBackground>(get_direct_3d());
 }
 
 TitleScene::~TitleScene() = default;
@@ -72,15 +74,24 @@ bool TitleScene::render() {
     HRESULT result = effect->SetTechnique("technique_0");
     if (SUCCEEDED(result)) result = effect->SetFloat("brightness", 1.0f);
     check(result, module, 119);
-    check(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFAA11, 1.0f, 0), module, 121);
+    // The base background fills the window's height, centred, and never moves.
+    const auto draw_base = [&](bool in_batch) {
+        check(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFAA11, 1.0f, 0), module, 121);
+        if (!in_batch) check(sprite->Begin(D3DXSPRITE_ALPHABLEND), module, 122);
+        draw_layer(sprite, background_texture_, RECT{0, 1024, 2048, 2048}, 1024.0f, 512.0f,
+                   scale_and_move(height / 1024.0f, middle_x, middle_y), 0xFFFF6611);
+        if (!in_batch) {
+            reset_sprite_transform(sprite);
+            check(sprite->End(), module, 124);
+        }
+    };
+    const bool copied = still_background_->copy_into_target(get_width(), get_height(), [&] { draw_base(false); });
+    check(device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), module, 125);
     check(sprite->Begin(D3DXSPRITE_ALPHABLEND), module, 123);
     UINT passes = 0;
     check(effect->Begin(&passes, 0), module, 126);
     check(effect->BeginPass(0), module, 127);
-
-    // The base background fills the window's height, centred.
-    draw_layer(sprite, background_texture_, RECT{0, 1024, 2048, 2048}, 1024.0f, 512.0f,
-               scale_and_move(height / 1024.0f, middle_x, middle_y), 0xFFFF6611);
+    if (!copied) draw_base(true);
     if (intro_.state_ == TitleIntro::first_logo) {
         draw_layer(sprite, title_texture_, RECT{0, 0, 400, 128}, 200.0f, 64.0f,
                    scale_and_move(1.0f, middle_x, middle_y), 0xFFFFFFFF);

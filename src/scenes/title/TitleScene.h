@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "game/Scene.h"
 #include "scenes/shared/CornerButton.h"
 #include "scenes/title/TitleIntro.h"
@@ -10,6 +12,8 @@ class Sound;
 }
 
 namespace pinwheel {
+
+class StillBackground;
 
 // The first screen: the title music plays once while the intro runs (logo,
 // second logo, the picture zooming to upside-down size and swaying); a click
@@ -38,6 +42,8 @@ public:
 
 private:
     void draw_options_button();
+
+    std::unique_ptr<StillBackground> still_background_;
 };
 
 }  // namespace pinwheel
