@@ -13,9 +13,11 @@
 // figures run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 on an otherwise
 // idle machine:
 //
-//   xvfb-run -a -s "-screen 0 1920x1200x24" env LIBGL_ALWAYS_SOFTWARE=1 \
-//       build/bench/pinwheel_bench --benchmark_filter=RandomCityRenderScale \
+//   xvfb-run -a -s "-screen 0 1920x1200x24" env LIBGL_ALWAYS_SOFTWARE=1
+//       build/bench/pinwheel_bench --benchmark_filter=RandomCityRenderScale
 //       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// (one command line).
 
 #include <benchmark/benchmark.h>
 
