@@ -264,9 +264,11 @@ TEST_F(StageEditing, OccupancySaysWhetherTheGameWouldPlaceAPiece) {
 
 TEST_F(StageEditing, ProblemsNameAMissingGoalAndWhatTheCheckerFinds) {
     StageEditor editor = editor_of("");
+    // One catalogue for every check, as the editor keeps it: pieces read once.
+    pinwheel::GridDataManager pieces;
     auto texts = [&] {
         std::string all;
-        for (const auto& problem : pinwheel::stage_problems(editor.stage())) all += problem.text + "\n";
+        for (const auto& problem : pinwheel::stage_problems(editor.stage(), pieces)) all += problem.text + "\n";
         return all;
     };
     EXPECT_NE(texts().find("no goal"), std::string::npos);

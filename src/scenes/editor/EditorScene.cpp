@@ -65,6 +65,7 @@ void EditorScene::open(const std::string& stage_name) {
 }
 
 void EditorScene::close() {
+    pictures_.reset();
     if (trial_) trial_->close();
     if (view_) view_->close();
 }
@@ -231,7 +232,7 @@ bool EditorScene::is_cleared() const {
 
 const std::vector<stage_check::Finding>& EditorScene::problems() {
     if (problems_version_ != editor_.history().version()) {
-        problems_ = stage_problems(editor_.stage());
+        problems_ = stage_problems(editor_.stage(), pieces_);
         problems_version_ = editor_.history().version();
     }
     return problems_;

@@ -16,6 +16,7 @@
 #include "game/Scene.h"
 #include "scenes/editor/EditorTools.h"
 #include "scenes/editor/FreeCamera.h"
+#include "scenes/editor/PalettePictures.h"
 #include "stage_check/StageCheck.h"
 #include "stage_editing/CursorRay.h"
 #include "stage_editing/StageEditor.h"
@@ -109,10 +110,20 @@ private:
     bool guarded(Command command);
 
     void draw_cursor();
-    void draw_panels();
-    void draw_piece_picture();
+    // The band and the cards, drawn without blending; then what lies over
+    // them or beside them blended: shadows, the tool in hand, the picture.
+    void draw_opaque_panels();
+    void draw_panel_marks();
+    void draw_shadow_of(const RECT& card);
+    // The card of the piece in hand at the upper right (empty without one).
+    RECT piece_picture_box();
+    void draw_piece_picture(const RECT& frame);
     // The palette's card, and the height of each of its rows (its font's).
     RECT palette_box();
+    // The palette's rows in view: the first, and how many.
+    std::pair<int, int> palette_rows();
+    // The model file of a tool's picture ("" for none: the start).
+    std::string picture_model(const EditorTool& tool);
     RECT problems_box();
     int palette_pitch() const;
     void draw_texts();
@@ -156,6 +167,7 @@ private:
     std::string typed_name_;
     std::string pending_preview_;  // the preview to draw with the next frame
     IDirect3DTexture9* sprite_texture_ = nullptr;
+    std::unique_ptr<PalettePictures> pictures_;
 };
 
 }  // namespace pinwheel
