@@ -1,6 +1,7 @@
 #include "scenes/editor/EditorScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "base/Exception.h"
@@ -316,7 +317,9 @@ std::string EditorScene::describe() {
     std::replace(message.begin(), message.end(), '\n', ' ');
     return "editor " + edited_name_ + " lines " + std::to_string(editor_.stage().lines.size()) + " problems " +
            std::to_string(problems().size()) + " cleared " + (is_cleared() ? "1" : "0") + " testing " +
-           (trial_ ? "1" : "0") + (message.empty() ? "" : " message " + message);
+           (trial_ ? "1" : "0") + " camera " + std::to_string(std::lround(camera_.position_.x)) + " " +
+           std::to_string(std::lround(camera_.position_.y)) + " " + std::to_string(std::lround(camera_.position_.z)) +
+           " " + std::to_string(std::lround(camera_.yaw_)) + (message.empty() ? "" : " message " + message);
 }
 
 // --- Each frame ------------------------------------------------------------
@@ -397,8 +400,14 @@ void EditorScene::read_camera_keys() {
     move.tilt = input->mouse_dy_;
     move.forward = (Input::is_held(input->up_) ? 1.0f : 0.0f) - (Input::is_held(input->down_) ? 1.0f : 0.0f);
     move.side = (Input::is_held(input->right_) ? 1.0f : 0.0f) - (Input::is_held(input->left_) ? 1.0f : 0.0f);
-    move.rise = (Input::is_held(input->r_) ? 1.0f : 0.0f) - (Input::is_held(input->l_) ? 1.0f : 0.0f);
-    move.fast = input->is_key_held(VK_SHIFT);
+    // The pad's shoulders choose from the palette, as they choose items in
+    // play; its triggers go down and up, and its left stick pressed is Shift.
+    const bool up = (Input::is_held(input->r_) && !input->pad_holds_r()) ||
+                    input->is_pad_button_held(GAMEPAD_BUTTON_RIGHT_TRIGGER);
+    const bool down = (Input::is_held(input->l_) && !input->pad_holds_l()) ||
+                      input->is_pad_button_held(GAMEPAD_BUTTON_LEFT_TRIGGER);
+    move.rise = (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f);
+    move.fast = input->is_key_held(VK_SHIFT) || input->is_pad_button_held(GAMEPAD_BUTTON_LEFT_STICK);
     camera_.update(move);
 }
 

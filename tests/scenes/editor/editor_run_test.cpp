@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/TestSupport.h"
@@ -210,6 +213,65 @@ TEST_F(EditorRun, ShowsThePaletteARedOverlapTheProblemsAndTheHelp) {
         ASSERT_EQ(result.exit_code, 0) << result.output;
         EXPECT_TRUE(std::filesystem::exists(folder_ / ("editor-" + size + ".png")));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The camera's x, y, z and yaw from a report line of the editor.
+std::array<int, 4> camera_in(const std::string& line) {
+    std::array<int, 4> camera{};
+    std::istringstream words(line.substr(line.find(" camera ") + 8));
+    for (int& value : camera) words >> value;
+    return camera;
+}
+
+TEST_F(EditorRun, APadLooksWalksRisesAndGoesFasterWithoutItsShouldersRising) {
+    const auto result = run(
+        "pad attach\n"
+        "editor pads\nframes 2\n"
+        "edit camera 500 30 500 0 25\n"
+        "report report.txt\n"
+        "pad axis lefty -32768\nframes 10\npad axis lefty 0\nreport report.txt\n"
+        "pad button righttrigger down\nframes 10\npad button righttrigger up\nreport report.txt\n"
+        "pad button lefttrigger down\nframes 4\npad button lefttrigger up\nreport report.txt\n"
+        "pad button leftstick down\npad axis lefty -32768\nframes 10\npad axis lefty 0\n"
+        "pad button leftstick up\nreport report.txt\n"
+        "pad axis rightx 32767\nframes 10\npad axis rightx 0\nreport report.txt\n"
+        "pad button rightshoulder down\nframes 10\npad button rightshoulder up\nreport report.txt\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::vector<std::string> lines = report();
+    ASSERT_EQ(lines.size(), 7u);
+    std::vector<std::array<int, 4>> seen;
+    for (const std::string& line : lines) seen.push_back(camera_in(line));
+    EXPECT_EQ(seen[0], (std::array<int, 4>{500, 30, 500, 0}));
+    EXPECT_EQ(seen[1], (std::array<int, 4>{500, 30, 505, 0})) << "the left stick walks";
+    EXPECT_EQ(seen[2], (std::array<int, 4>{500, 35, 505, 0})) << "the right trigger rises";
+    EXPECT_EQ(seen[3], (std::array<int, 4>{500, 33, 505, 0})) << "the left trigger goes down";
+    EXPECT_EQ(seen[4], (std::array<int, 4>{500, 33, 535, 0})) << "the left stick pressed is faster";
+    EXPECT_GT(seen[5][3], 0) << "the right stick turns the view";
+    EXPECT_EQ(seen[6][1], seen[5][1]) << "a shoulder chooses from the palette and does not rise";
+}
+
+// The palette's rows show each piece drawn by the game: the first row's
+// picture (the row not in hand, so not lit) is not the bare card.
+TEST_F(EditorRun, ThePaletteShowsAPictureOfEachPiece) {
+    folder_.write("pinwheel.config", "video.width 640\nvideo.height 480\n");
+    const auto result = run("editor pictures\nframes 2\nedit tool block-4\nframes 2\nshot palette.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load((folder_ / "palette.png").c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    // The first row's picture: 22 pixels square at (10, 53) at 640 × 480.
+    int coloured = 0;
+    for (int y = 55; y < 73; ++y)
+        for (int x = 12; x < 30; ++x) {
+            const unsigned char* p = pixels + (y * width + x) * 3;
+            if (std::abs(p[0] - 0xF4) + std::abs(p[1] - 0xF7) + std::abs(p[2] - 0xFA) > 40) ++coloured;
+        }
+    stbi_image_free(pixels);
+    EXPECT_GT(coloured, 20);
 }
 
 }  // namespace
