@@ -20,6 +20,7 @@
 #include "scenes/shared/SpriteDrawing.h"
 #include "scenes/shared/SpriteSheet.h"
 #include "stage_editing/StageLines.h"
+#include "stage_editing/StageSelection.h"
 #include "world/GridData.h"
 
 namespace pinwheel {
@@ -44,6 +45,7 @@ constexpr D3DCOLOR focus_band = 0x80FFAA11;    // the tool in hand
 constexpr D3DCOLOR placeable = 0xFF33DD66;     // the cursor where the game would place the piece
 constexpr D3DCOLOR overlapping = 0xFFFF3333;   // and where it would not
 constexpr D3DCOLOR moving = 0xFFFFAA11;        // a piece being moved
+constexpr D3DCOLOR selected = 0xFF33BBFF;      // the group chosen to copy
 constexpr D3DCOLOR good = 0xFF2E9E4F;
 constexpr D3DCOLOR warning = 0xFFC0392B;
 
@@ -254,9 +256,25 @@ void EditorScene::draw_cursor() {
         }
     }
     const D3DXMATRIX m = view_->view_matrix() * view_->projection_matrix();
-    const float xs[2] = {static_cast<float>(x0), static_cast<float>(x1)};
+    draw_selection(m, thin);
+    if (pasting_) {
+        // The paste's outline instead of the tool's: red where it would not be placed.
+        const CellBox box = paste_footprint(cursor_->x, cursor_->z);
+        draw_box(m, static_cast<float>(box.x0), static_cast<float>(box.z0), static_cast<float>(box.x1),
+                 static_cast<float>(box.z1), 0.0f, 2.0f, paste_would_place(cursor_->x, cursor_->z) ? placeable : overlapping,
+                 thin);
+        return;
+    }
+    draw_box(m, static_cast<float>(x0), static_cast<float>(z0), static_cast<float>(x1), static_cast<float>(z1), bottom,
+             top, colour, thin);
+}
+
+void EditorScene::draw_box(const D3DXMATRIX& m, float x0, float z0, float x1, float z1, float bottom, float top,
+                           D3DCOLOR colour, float thin) {
+    const int width = get_width(), height = get_height();
+    const float xs[2] = {x0, x1};
     const float ys[2] = {bottom + 0.05f, top};
-    const float zs[2] = {static_cast<float>(z0), static_cast<float>(z1)};
+    const float zs[2] = {z0, z1};
     ScreenPoint corner[2][2][2];
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)
@@ -272,6 +290,35 @@ void EditorScene::draw_cursor() {
     }
     for (int i = 0; i < 2; ++i)
         for (int k = 0; k < 2; ++k) edge(corner[i][0][k], corner[i][1][k]);
+}
+
+void EditorScene::draw_selection(const D3DXMATRIX& m, float thin) {
+    const std::optional<CellRectangle> chosen = selection();
+    if (!chosen) return;
+    // A flat rectangle on the ground around the chosen cells.
+    draw_box(m, static_cast<float>(chosen->x0), static_cast<float>(chosen->z0), static_cast<float>(chosen->x1 + 1),
+             static_cast<float>(chosen->z1 + 1), 0.0f, 0.3f, selected, thin);
+}
+
+CellBox EditorScene::paste_footprint(int x, int z) {
+    // Every pasted piece's footprint, and every item's cell, joined.
+    CellBox whole{x, z, x + 1, z + 1};
+    bool first = true;
+    for (const StageLine& line : clipboard_.lines) {
+        std::array<float, 3> place{};
+        place_of(line, place);
+        const int to_x = static_cast<int>(place[0]) + x - clipboard_.x, to_z = static_cast<int>(place[2]) + z - clipboard_.z;
+        CellBox box{to_x, to_z, to_x + 1, to_z + 1};
+        if (line.kind == StageLineKind::piece) {
+            if (const GridData* piece = occupancy_.find_piece(line.name))
+                box = footprint_of(to_x, to_z, line.given > 4 ? line.turn : 0, piece->get_width(), piece->get_depth());
+        }
+        if (first) whole = box;
+        whole = CellBox{std::min(whole.x0, box.x0), std::min(whole.z0, box.z0), std::max(whole.x1, box.x1),
+                        std::max(whole.z1, box.z1)};
+        first = false;
+    }
+    return whole;
 }
 
 void EditorScene::draw_opaque_panels() {

@@ -227,6 +227,83 @@ void EditorScene::redo() {
     say({"Nothing to redo.", "\x82\xE2\x82\xE8\x92\xBC\x82\xB7\x82\xE0\x82\xCC\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});  // やり直すものがありません
 }
 
+void EditorScene::mark_corner() {
+    if (corner_) {
+        corner_.reset();
+        far_corner_.reset();
+        return;
+    }
+    if (cursor_) corner_ = std::array<int, 2>{cursor_->x, cursor_->z};
+}
+
+void EditorScene::select(int x1, int z1, int x2, int z2) {
+    corner_ = std::array<int, 2>{x1, z1};
+    far_corner_ = std::array<int, 2>{x2, z2};
+}
+
+std::optional<CellRectangle> EditorScene::selection() {
+    if (!corner_) return std::nullopt;
+    if (far_corner_) return CellRectangle((*corner_)[0], (*corner_)[1], (*far_corner_)[0], (*far_corner_)[1]);
+    if (!cursor_) return std::nullopt;
+    return CellRectangle((*corner_)[0], (*corner_)[1], cursor_->x, cursor_->z);
+}
+
+bool EditorScene::copy_selection() {
+    const std::optional<CellRectangle> chosen = selection();
+    StageClipboard copied = chosen ? copy_of(editor_.stage(), *chosen) : StageClipboard{};
+    if (copied.empty()) {
+        say({"Nothing to copy: mark a corner (B) and take the cursor over pieces.",
+             "\x83\x52\x83\x73\x81\x5B\x82\xB7\x82\xE9\x82\xE0\x82\xCC\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});  // コピーするものがありません
+        return false;
+    }
+    say({std::to_string(copied.lines.size()) + " copied: Ctrl+V pastes at the cursor.",
+         std::to_string(copied.lines.size()) + "\x8C\xC2\x83\x52\x83\x73\x81\x5B\x82\xB5\x82\xDC\x82\xB5\x82\xBD"});  // 個コピーしました
+    clipboard_ = std::move(copied);
+    corner_.reset();
+    far_corner_.reset();
+    pasting_ = true;
+    return true;
+}
+
+bool EditorScene::paste_would_place(int x, int z) {
+    refresh_occupancy();
+    for (const StageLine& line : clipboard_.lines) {
+        if (line.kind != StageLineKind::piece) continue;
+        std::array<float, 3> place{};
+        place_of(line, place);
+        const int to_x = static_cast<int>(place[0]) + x - clipboard_.x, to_z = static_cast<int>(place[2]) + z - clipboard_.z;
+        if (!occupancy_.would_place(line.name, to_x, to_z, line.given > 4 ? line.turn : 0)) return false;
+    }
+    return true;
+}
+
+bool EditorScene::paste_at(int x, int z) {
+    if (clipboard_.empty()) {
+        say({"Nothing copied to paste.", "\x83\x52\x83\x73\x81\x5B\x82\xB5\x82\xBD\x82\xE0\x82\xCC\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});  // コピーしたものがありません
+        return false;
+    }
+    const Message refused{"The paste would overlap or leave the field: not pasted.", "\x82\xBB\x82\xB1\x82\xC9\x82\xCD\x93\x5C\x82\xE8\x95\x74\x82\xAF\x82\xE7\x82\xEA\x82\xDC\x82\xB9\x82\xF1"};  // そこには貼り付けられません
+    if (!paste_would_place(x, z)) {
+        say(refused);
+        return false;
+    }
+    refresh_occupancy();
+    const int skipped = occupancy_.skipped_count();
+    const std::vector<std::size_t> pasted = editor_.paste(clipboard_.lines, static_cast<float>(x - clipboard_.x), 0.0f,
+                                                          static_cast<float>(z - clipboard_.z));
+    // Pieces copied over one another would overlap each other too: the whole paste goes.
+    refresh_occupancy();
+    const bool all_placed = std::all_of(pasted.begin(), pasted.end(), [&](std::size_t index) {
+        return editor_.stage().lines[index].kind != StageLineKind::piece || occupancy_.is_placed(index);
+    });
+    if (occupancy_.skipped_count() > skipped || !all_placed) {
+        editor_.undo();
+        say(refused);
+        return false;
+    }
+    return true;
+}
+
 bool EditorScene::is_cleared() const {
     return cleared_content_ && *cleared_content_ == editor_.history().content_version();
 }
@@ -444,8 +521,11 @@ void EditorScene::use_tool_at_cursor() {
 void EditorScene::update_editing() {
     Input* input = get_input();
     if (Input::is_pressed(input->escape_)) {
-        if (moving_) {
+        if (moving_ || pasting_ || corner_) {
             moving_.reset();
+            pasting_ = false;
+            corner_.reset();
+            far_corner_.reset();
         } else if (editor_.history().is_changed() && !leaving_asked_) {
             leaving_asked_ = true;
             say(to_message(editor_text::unsaved));
@@ -459,13 +539,19 @@ void EditorScene::update_editing() {
     read_camera_keys();
     const int wheel = input->take_mouse_wheel();
     const int count = static_cast<int>(tools_.size());
-    if (wheel != 0 && count > 0) tool_ = ((tool_ - wheel) % count + count) % count;
+    if (wheel != 0 && count > 0) {
+        tool_ = ((tool_ - wheel) % count + count) % count;
+        pasting_ = false;  // a tool chosen places again
+    }
 
     refresh_occupancy();
     update_cursor();
 
     if (input->is_key_pressed('R')) cursor_turn_ = (cursor_turn_ + 90) % 360;
-    if (Input::is_pressed(input->a_)) use_tool_at_cursor();
+    if (Input::is_pressed(input->a_)) {
+        if (pasting_ && cursor_) paste_at(cursor_->x, cursor_->z);
+        else use_tool_at_cursor();
+    }
     if (cursor_) {
         const int x = cursor_->x, z = cursor_->z;
         if (Input::is_pressed(input->b_)) pick_up_at(x, z);
@@ -473,7 +559,11 @@ void EditorScene::update_editing() {
             if (moving_) use_tool_at_cursor();
             else moving_ = line_at(x, z);
         }
-        if (input->is_key_pressed('C')) {
+        const bool control = input->is_key_held(VK_CONTROL);
+        if (input->is_key_pressed('B')) mark_corner();
+        if (control && input->is_key_pressed('C')) copy_selection();
+        if (control && input->is_key_pressed('V')) paste_at(x, z);
+        if (!control && input->is_key_pressed('C')) {
             colour_index_ = (colour_index_ + 1) % static_cast<int>(std::size(piece_colours));
             recolour_at(x, z, piece_colours[colour_index_]);
         }

@@ -21,6 +21,7 @@
 #include "stage_editing/CursorRay.h"
 #include "stage_editing/StageEditor.h"
 #include "stage_editing/StageOccupancy.h"
+#include "stage_editing/StageSelection.h"
 #include "world/GridDataManager.h"
 
 struct IDirect3DTexture9;
@@ -66,6 +67,13 @@ public:
     void set_lens(const std::string& name);
     void undo();
     void redo();
+    // The group: a rectangle of cells from a marked corner to the cursor (or
+    // to a given corner), copied, and pasted with its corner at a cell; a
+    // paste that would overlap is refused and said.
+    void mark_corner();
+    void select(int x1, int z1, int x2, int z2);
+    bool copy_selection();
+    bool paste_at(int x, int z);
     // Test-play from the start, or from the cursor (which proves nothing for saving).
     void start_test(bool from_cursor);
     void end_test();
@@ -110,6 +118,14 @@ private:
     bool guarded(Command command);
 
     void draw_cursor();
+    // The selection's rectangle, and the paste's outline at the cursor.
+    void draw_selection(const D3DXMATRIX& view_projection, float thin);
+    void draw_box(const D3DXMATRIX& view_projection, float x0, float z0, float x1, float z1, float bottom, float top,
+                  D3DCOLOR colour, float thin);
+    std::optional<CellRectangle> selection();
+    // The cells a paste at (x, z) would cover, and whether every piece of it would be placed.
+    CellBox paste_footprint(int x, int z);
+    bool paste_would_place(int x, int z);
     // The band and the cards, drawn without blending; then what lies over
     // them or beside them blended: shadows, the tool in hand, the picture.
     void draw_opaque_panels();
@@ -156,6 +172,10 @@ private:
     std::vector<EditorTool> tools_;
     int tool_ = 0;
     std::optional<std::size_t> moving_;  // the line being moved (G), if any
+    std::optional<std::array<int, 2>> corner_;      // the selection's marked corner (B)
+    std::optional<std::array<int, 2>> far_corner_;  // its other corner, when not the cursor
+    StageClipboard clipboard_;
+    bool pasting_ = false;  // the paste's outline follows the cursor
     int colour_index_ = 0;
     int sky_index_ = 0, music_index_ = 0, ambient_index_ = 0, lens_index_ = 0;
 

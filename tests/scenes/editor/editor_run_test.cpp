@@ -125,7 +125,7 @@ TEST_F(EditorRun, RefusesBadNamesAndAStageChangedSinceItsClear) {
     EXPECT_NE(lines[3].find("Clear the stage"), std::string::npos) << lines[3];
     EXPECT_NE(lines[4].find("Saved"), std::string::npos) << lines[4];
     EXPECT_NE(lines[5].find("would not place house-a"), std::string::npos) << lines[5];
-    EXPECT_NE(lines[5].find("lines 6 "), std::string::npos) << lines[5];
+    EXPECT_NE(lines[5].find("lines 7 "), std::string::npos) << lines[5];
     EXPECT_FALSE(std::filesystem::exists(folder_ / "stage_ext/a"));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "stage_ext/trial.stage"));
 }
@@ -272,6 +272,39 @@ TEST_F(EditorRun, ThePaletteShowsAPictureOfEachPiece) {
         }
     stbi_image_free(pixels);
     EXPECT_GT(coloured, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A group chosen, copied and pasted is one step; a paste over a piece is
+// refused and said; and the outlines are drawn.
+TEST_F(EditorRun, AGroupIsCopiedAndPastedAsOneStepAndNeverOverAPiece) {
+    const auto result = run(
+        "editor group\nframes 2\n"
+        "edit place building-50 500 520 0\n"
+        "edit place house-a 512 520 0\n"
+        "edit item balloon 505 2 525 0\n"
+        "edit camera 506 40 490 0 50\n"
+        "edit select 500 520 515 530\n"
+        "frames 2\nshot selection.png\n"
+        "edit copy\n"
+        "edit paste 500 540\n"
+        "report report.txt\n"
+        "edit camera 520 60 500 -20 50\n"
+        "frames 2\nshot paste.png\n"
+        "edit undo\n"
+        "report report.txt\n"
+        "edit paste 505 520\n");
+    EXPECT_NE(result.exit_code, 0) << "the paste over the building is refused";
+    EXPECT_NE(result.output.find("edit paste: nothing to act on (The paste would overlap"), std::string::npos)
+        << result.output;
+    const std::vector<std::string> lines = report();
+    ASSERT_EQ(lines.size(), 2u);
+    // The new stage's one line, three placed, three pasted; then the paste undone whole.
+    EXPECT_NE(lines[0].find("lines 7 "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("lines 4 "), std::string::npos) << lines[1];
 }
 
 }  // namespace
