@@ -6,14 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -45,21 +44,6 @@ const DrawingCase cases[] = {
 
 void PrintTo(const DrawingCase& drawing_case, std::ostream* out) { *out << drawing_case.name; }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-Picture load(const std::filesystem::path& file) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (!data) return picture;
-    picture.rgba.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 4);
-    stbi_image_free(data);
-    return picture;
-}
-
 class CityDrawing : public ::testing::TestWithParam<DrawingCase> {
 protected:
     // Plays the case's script with the city drawn one way; the folder keeps its shots.
@@ -83,8 +67,9 @@ TEST_P(CityDrawing, LooksAsWhenDrawnPieceByPiece) {
     ASSERT_NO_FATAL_FAILURE(play(batches, "batches"));
     for (const char* shot : GetParam().shots) {
         SCOPED_TRACE(shot);
-        const Picture reference = load(pieces.path() / "shots" / (std::string(shot) + ".png"));
-        const Picture picture = load(batches.path() / "shots" / (std::string(shot) + ".png"));
+        const std::string file = std::string("shots/") + shot + ".png";
+        const test_support::Screenshot reference = test_support::read_screenshot(pieces.path() / file);
+        const test_support::Screenshot picture = test_support::read_screenshot(batches.path() / file);
         ASSERT_EQ(reference.width, 640);
         ASSERT_EQ(reference.height, 480);
         ASSERT_EQ(picture.width, reference.width);
@@ -93,10 +78,11 @@ TEST_P(CityDrawing, LooksAsWhenDrawnPieceByPiece) {
         // hardly a pixel that differs visibly.
         double total = 0;
         int visibly_different = 0;
-        for (size_t i = 0; i < reference.rgba.size(); i += 4) {
+        for (size_t i = 0; i < reference.pixels.size(); ++i) {
             int largest = 0;
-            for (size_t c = 0; c < 3; ++c) {
-                const int d = std::abs(static_cast<int>(reference.rgba[i + c]) - static_cast<int>(picture.rgba[i + c]));
+            for (int shift : {0, 8, 16}) {
+                const int d = std::abs(static_cast<int>((reference.pixels[i] >> shift) & 0xFF) -
+                                       static_cast<int>((picture.pixels[i] >> shift) & 0xFF));
                 total += d;
                 largest = std::max(largest, d);
             }

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -15,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+using test_support::read_screenshot;
+using test_support::Screenshot;
 
 const std::filesystem::path route_file =
     std::filesystem::path(PINWHEEL_SOURCE_DIR) / "tests" / "stages" / "routes" / "0-1.route";
@@ -56,25 +58,6 @@ std::vector<float> position_after(const std::string& line, const std::string& ke
     return values;
 }
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xRRGGBB
-};
-
-Picture read_picture(const std::filesystem::path& path) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &picture.width, &picture.height, &channels, 3);
-    if (!data) return picture;
-    for (int i = 0; i < picture.width * picture.height; ++i) {
-        const unsigned char* p = data + i * 3;
-        picture.pixels.push_back((p[0] << 16) | (p[1] << 8) | p[2]);
-    }
-    stbi_image_free(data);
-    return picture;
-}
-
 }  // namespace
 
 TEST(GhostRace, TheSecondClearOfARouteRunsBesideTheGhostOfTheFirst) {
@@ -105,9 +88,9 @@ TEST(GhostRace, TheSecondClearOfARouteRunsBesideTheGhostOfTheFirst) {
         for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(ghost[axis], player[axis], 1e-4) << second[i];
     }
 
-    const Picture none = read_picture(folder / "none.png");
-    const Picture with_ghost = read_picture(folder / "ghost.png");
-    const Picture off = read_picture(folder / "off.png");
+    const Screenshot none = read_screenshot(folder / "none.png");
+    const Screenshot with_ghost = read_screenshot(folder / "ghost.png");
+    const Screenshot off = read_screenshot(folder / "off.png");
     ASSERT_EQ(none.width, 640);
     ASSERT_EQ(with_ghost.pixels.size(), none.pixels.size());
     ASSERT_EQ(off.pixels.size(), none.pixels.size());

@@ -1,33 +1,15 @@
 // The running game presents its frames: screenshots, the frame-rate text and
 // the full-screen switch, through the autoplay harness.
 
-#include <stb_image.h>
-
 #include "GraphicsFixture.h"
+#include "support/Screenshot.h"
 
 namespace graphics_test {
 namespace {
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+using test_support::Screenshot;
 
-Shot load_shot(const std::filesystem::path& file) {
-    Shot shot;
-    int channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4);
-    if (!data) return shot;
-    for (int i = 0; i < shot.width * shot.height; ++i) {
-        const stbi_uc* p = data + i * 4;
-        shot.pixels.push_back((static_cast<std::uint32_t>(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2]);
-    }
-    stbi_image_free(data);
-    return shot;
-}
-
-int dark_pixels(const Shot& shot, int left, int top, int right, int bottom) {
+int dark_pixels(const Screenshot& shot, int left, int top, int right, int bottom) {
     int count = 0;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
@@ -54,7 +36,7 @@ TEST(GameFrameTest, FrameRateTextAndFullScreenSwitch) {
                                              "quit\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
     for (const char* name : {"windowed", "full_screen", "windowed_again"}) {
-        Shot shot = load_shot(folder.path() / "screenshots" / (std::string(name) + ".png"));
+        Screenshot shot = test_support::read_screenshot(folder.path() / "screenshots" / (std::string(name) + ".png"));
         ASSERT_EQ(shot.width, 640) << name;
         ASSERT_EQ(shot.height, 480) << name;
         // "FPS : …" with its dark shadow in the title's lower left corner

@@ -4,7 +4,6 @@
 // "/" and other folders with the user's folders in a temporary home.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -338,11 +338,9 @@ TEST_F(InstalledGame, PlaysAndClearsAStageKeepingSettingsAndSaveInTheUsersFolder
     ASSERT_EQ(result.exit_code, 0) << result.output;
 
     // The title shows: its opening flash is nearly white.
-    int width = 0, height = 0, channels = 0;
-    unsigned char* title = stbi_load((home_ / "play/title.png").c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(title, nullptr);
-    EXPECT_GE(title[(5 * width + 5) * 3], 0xF0);
-    stbi_image_free(title);
+    const test_support::Screenshot title = test_support::read_screenshot(home_ / "play/title.png");
+    ASSERT_FALSE(title.pixels.empty());
+    EXPECT_GE(title.at(5, 5) >> 16, 0xF0u);
 
     const std::string save = test_support::read_file(home_ / "data/pinwheel/save/pinwheel.save");
     EXPECT_TRUE(save.find("stage.0-1 1\n") != std::string::npos || save.find("stage.0-1 2\n") != std::string::npos)
@@ -402,11 +400,9 @@ TEST_F(InstalledGame, StartsInAnyFolderEvenOneThatHoldsAMediaFolder) {
         test_support::keep_screenshots(home_ / "play", "installed-from-" + std::string(start == "/" ? "root-" : "media-"));
 
         // The title's opening flash is nearly white.
-        int width = 0, height = 0, channels = 0;
-        unsigned char* picture = stbi_load(title.c_str(), &width, &height, &channels, 3);
-        ASSERT_NE(picture, nullptr);
-        EXPECT_GE(picture[(5 * width + 5) * 3], 0xF0);
-        stbi_image_free(picture);
+        const test_support::Screenshot picture = test_support::read_screenshot(title);
+        ASSERT_FALSE(picture.pixels.empty());
+        EXPECT_GE(picture.at(5, 5) >> 16, 0xF0u);
         fs::remove(title);
 
         EXPECT_TRUE(fs::is_regular_file(home_ / "config/pinwheel/pinwheel.config"));

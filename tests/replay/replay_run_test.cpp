@@ -8,6 +8,7 @@
 
 #include "replay/Replay.h"
 #include "support/FrontEndFolder.h"
+#include "support/FrontEndRun.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -35,22 +36,13 @@ const std::string clear_first_stage = std::string(leave_title) +
                                       "report run.txt\n"
                                       "key W up\n";
 
-class ReplayRun : public ::testing::Test {
+class ReplayRun : public front_end_test::FrontEndRun {
 protected:
+    ReplayRun() : FrontEndRun("replay-") {}
     void SetUp() override {
-        if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        stages_.add_stage("media/stage/", "0-1");
+        FrontEndRun::SetUp();
+        game_.add_stage("media/stage/", "0-1");
     }
-    void TearDown() override {
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        test_support::keep_screenshots(stages_.folder().path(), "replay-" + test + "-");
-    }
-    std::string shot(const std::string& name) const { return (stages_.folder() / name).string(); }
-    test_support::RunResult run(const std::string& script) const {
-        return test_support::run_autoplay(stages_.folder(), script);
-    }
-
-    FrontEndFolder stages_;
 };
 
 TEST_F(ReplayRun, ACardsPlayButtonOrTheOtherButtonWatchesItsKeptRun) {
@@ -79,8 +71,8 @@ TEST_F(ReplayRun, ACardsPlayButtonOrTheOtherButtonWatchesItsKeptRun) {
                       "until scene stage_select 5\n"
                       "report watch.txt\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::string run_line = read_lines(stages_.folder() / "run.txt").at(0);
-    const std::vector<std::string> watched = read_lines(stages_.folder() / "watch.txt");
+    const std::string run_line = read_lines(game_.folder() / "run.txt").at(0);
+    const std::vector<std::string> watched = read_lines(game_.folder() / "watch.txt");
     ASSERT_EQ(watched.size(), 3u);
     EXPECT_EQ(report_goal(watched[0]), report_goal(run_line));
     EXPECT_EQ(watched[1], "scene stage_select");
@@ -110,12 +102,12 @@ TEST_F(ReplayRun, AClearLeftDuringTheJingleKeepsItsRecordTimeAndRun) {
                       "until goal 300\n"
                       "report watch.txt\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::string run_line = read_lines(stages_.folder() / "run.txt").at(0);
+    const std::string run_line = read_lines(game_.folder() / "run.txt").at(0);
     const std::string time = run_line.substr(run_line.find(" time ") + 6);
-    const std::string save = stages_.folder().read("save/pinwheel.save");
+    const std::string save = game_.folder().read("save/pinwheel.save");
     EXPECT_NE(save.find("stage.0-1 1\n"), std::string::npos) << save;
     EXPECT_NE(save.find("time.stage.0-1 " + time.substr(0, time.find(' ')) + "\n"), std::string::npos) << save;
-    EXPECT_EQ(report_goal(read_lines(stages_.folder() / "watch.txt").at(0)), report_goal(run_line));
+    EXPECT_EQ(report_goal(read_lines(game_.folder() / "watch.txt").at(0)), report_goal(run_line));
 }
 
 TEST_F(ReplayRun, AReplayThatCannotBeShownSaysWhyOnTheStageSelect) {
@@ -129,9 +121,9 @@ TEST_F(ReplayRun, AReplayThatCannotBeShownSaysWhyOnTheStageSelect) {
     wanders.time = 49;
     pinwheel::Replay changed = wanders;
     changed.stage_digest = pinwheel::stage_digest("player 500 0 500\n");
-    stages_.write("save/wanders.replay", pinwheel::replay_to_text(wanders));
-    stages_.write("save/changed.replay", pinwheel::replay_to_text(changed));
-    stages_.write("save/damaged.replay", pinwheel::replay_to_text(wanders).substr(0, 60));
+    game_.write("save/wanders.replay", pinwheel::replay_to_text(wanders));
+    game_.write("save/changed.replay", pinwheel::replay_to_text(changed));
+    game_.write("save/damaged.replay", pinwheel::replay_to_text(wanders).substr(0, 60));
 
     auto result = run(
         "replay save/damaged.replay\n"
@@ -153,7 +145,7 @@ TEST_F(ReplayRun, AReplayThatCannotBeShownSaysWhyOnTheStageSelect) {
         "frames 1\n"
         "report notices.txt\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::vector<std::string> notices = read_lines(stages_.folder() / "notices.txt");
+    const std::vector<std::string> notices = read_lines(game_.folder() / "notices.txt");
     ASSERT_EQ(notices.size(), 4u);
     EXPECT_EQ(notices[0], "scene stage_select notice This replay cannot be shown: "
                           "no \"goal\" or \"time\" line: the file is cut short.");

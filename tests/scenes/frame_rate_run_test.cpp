@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,34 +10,21 @@
 #include "platform/win32.h"
 #include "replay/Replay.h"
 #include "support/FrontEndFolder.h"
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using front_end_test::FrontEndFolder;
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-Picture read_picture(const std::string& path) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (data) picture.rgba.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 4);
-    stbi_image_free(data);
-    return picture;
-}
+using test_support::read_screenshot;
+using test_support::Screenshot;
 
 // The smallest rectangle holding every pixel that differs (right and bottom outside); empty when none does.
-RECT differing_box(const Picture& a, const Picture& b) {
+RECT differing_box(const Screenshot& a, const Screenshot& b) {
     RECT box{a.width, a.height, 0, 0};
     for (int y = 0; y < a.height; ++y) {
         for (int x = 0; x < a.width; ++x) {
-            const size_t at = (static_cast<size_t>(y) * a.width + x) * 4;
-            if (std::equal(&a.rgba[at], &a.rgba[at] + 3, &b.rgba[at])) continue;
+            if (a.at(x, y) == b.at(x, y)) continue;
             box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
                        std::max<LONG>(box.bottom, y + 1)};
         }
@@ -121,8 +106,8 @@ TEST(FrameRateRun, TheCounterCoversNothingOfTheScreensOwn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        const Picture without = read_picture(folder + c.screen + "-0.png");
-        const Picture with = read_picture(folder + c.screen + "-1.png");
+        const Screenshot without = read_screenshot(folder + c.screen + "-0.png");
+        const Screenshot with = read_screenshot(folder + c.screen + "-1.png");
         ASSERT_EQ(with.width, 640);
         ASSERT_EQ(without.width, 640);
         const RECT counter = differing_box(without, with);

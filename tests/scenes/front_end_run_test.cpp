@@ -8,16 +8,17 @@
 #include <string>
 
 #include "support/FrontEndFolder.h"
+#include "support/FrontEndRun.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using front_end_test::FrontEndFolder;
+using front_end_test::FrontEndRun;
 using front_end_test::area_has_color;
 using front_end_test::edge_pixels;
 using front_end_test::leave_title;
 using front_end_test::pixel;
-using test_support::run_autoplay;
 
 // Channels within a few steps of each other (filtering and blending round).
 ::testing::AssertionResult near_color(std::uint32_t actual, std::uint32_t expected) {
@@ -32,22 +33,6 @@ using test_support::run_autoplay;
     }
     return ::testing::AssertionSuccess();
 }
-
-class FrontEndRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    }
-    // PINWHEEL_KEEP_SHOTS=FOLDER keeps every screenshot for looking at.
-    void TearDown() override {
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        test_support::keep_screenshots(stages_.folder().path(), test + "-");
-    }
-    std::string shot(const std::string& name) const { return (stages_.folder() / name).string(); }
-    test_support::RunResult run(const std::string& script) const { return run_autoplay(stages_.folder(), script); }
-
-    FrontEndFolder stages_;
-};
 
 TEST_F(FrontEndRun, TheTitleSkipsItsIntroOnAPressAndLeavesOnTheNext) {
     auto result = run(
@@ -74,7 +59,7 @@ TEST_F(FrontEndRun, TheTitlesFlashCoversTheWholeWindow) {
     };
     for (const Case& c : {Case{640, 480}, Case{1280, 720}, Case{480, 640}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        stages_.write("pinwheel.config",
+        game_.write("pinwheel.config",
                       "video.width " + std::to_string(c.width) + "\nvideo.height " + std::to_string(c.height) + "\n");
         auto result = run("frames 1\nshot flash.png\n");
         ASSERT_EQ(result.exit_code, 0) << result.output;
@@ -85,8 +70,8 @@ TEST_F(FrontEndRun, TheTitlesFlashCoversTheWholeWindow) {
 }
 
 TEST_F(FrontEndRun, AFreshSaveOffersTheFirstStageAndAClickBetweenCardsDoesNothing) {
-    for (const char* name : {"0-1", "0-2"}) stages_.add_stage("media/stage/", name);
-    stages_.add_stage("media/stage/", "0-3", false);
+    for (const char* name : {"0-1", "0-2"}) game_.add_stage("media/stage/", name);
+    game_.add_stage("media/stage/", "0-3", false);
     auto result = run(std::string(leave_title) +
                       "cursor 330 300\n"
                       "frames 2\n"
@@ -112,13 +97,13 @@ TEST_F(FrontEndRun, AFreshSaveOffersTheFirstStageAndAClickBetweenCardsDoesNothin
     // Without a story file the intro shows one frame: the noise and the waiting image.
     EXPECT_TRUE(near_color(pixel(shot("skipped_intro.png"), 600, 460), FrontEndFolder::waiting_image));
     EXPECT_TRUE(near_color(pixel(shot("skipped_intro.png"), 100, 100), FrontEndFolder::noise));
-    EXPECT_NE(stages_.folder().read("save/pinwheel.save").find("stage-select.page 0\n"), std::string::npos);
+    EXPECT_NE(game_.folder().read("save/pinwheel.save").find("stage-select.page 0\n"), std::string::npos);
 }
 
 TEST_F(FrontEndRun, ClearedStagesUnlockTheNextAndShowTheFallbackPreview) {
-    for (const char* name : {"0-1", "0-2"}) stages_.add_stage("media/stage/", name);
-    stages_.add_stage("media/stage/", "0-3", false);
-    stages_.write("save/pinwheel.save", "stage.0-1 2\nstage.0-2 1\n");
+    for (const char* name : {"0-1", "0-2"}) game_.add_stage("media/stage/", name);
+    game_.add_stage("media/stage/", "0-3", false);
+    game_.write("save/pinwheel.save", "stage.0-1 2\nstage.0-2 1\n");
     auto result = run(std::string(leave_title) + "cursor 5 5\nframes 2\nshot select.png\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
     // 0-3 has no picture of its own: the lower left card shows default.png.
@@ -128,8 +113,8 @@ TEST_F(FrontEndRun, ClearedStagesUnlockTheNextAndShowTheFallbackPreview) {
 }
 
 TEST_F(FrontEndRun, ExtensionPagesTurnWithTheArrowsAndRememberThePage) {
-    for (const char* name : {"a", "b", "c", "d", "e"}) stages_.add_stage("media/stage_ext/", name);
-    stages_.write("save/pinwheel.save", "stage-select.page 3\n");
+    for (const char* name : {"a", "b", "c", "d", "e"}) game_.add_stage("media/stage_ext/", name);
+    game_.write("save/pinwheel.save", "stage-select.page 3\n");
     auto result = run(std::string(leave_title) +
                       "cursor 591 240\n"
                       "frames 1\n"
@@ -145,12 +130,12 @@ TEST_F(FrontEndRun, ExtensionPagesTurnWithTheArrowsAndRememberThePage) {
     EXPECT_TRUE(near_color(pixel(shot("page4.png"), 205, 150), FrontEndFolder::preview));  // e alone
     EXPECT_FALSE(near_color(pixel(shot("page4.png"), 431, 150), FrontEndFolder::preview));
     EXPECT_TRUE(near_color(pixel(shot("page4.png"), 46, 240), FrontEndFolder::arrow));
-    EXPECT_NE(stages_.folder().read("save/pinwheel.save").find("stage-select.page 4\n"), std::string::npos);
+    EXPECT_NE(game_.folder().read("save/pinwheel.save").find("stage-select.page 4\n"), std::string::npos);
 }
 
 TEST_F(FrontEndRun, AStoryScrollsFasterWithTheButtonsAndLeadsOn) {
-    stages_.add_stage("media/stage/", "0-1");
-    stages_.write("media/stage/0-1.intro", "text-color ffffffff\nbg-scale 1.0 1.0 0.0\ntext\nONE\nTWO\n");
+    game_.add_stage("media/stage/", "0-1");
+    game_.write("media/stage/0-1.intro", "text-color ffffffff\nbg-scale 1.0 1.0 0.0\ntext\nONE\nTWO\n");
     auto result = run(std::string(leave_title) +
                       "cursor 205 122\n"
                       "click left\n"
@@ -168,13 +153,13 @@ TEST_F(FrontEndRun, AStoryScrollsFasterWithTheButtonsAndLeadsOn) {
 
 // A 300 × 200 picture lies in the top-left corner of a 512 × 256 texture.
 TEST_F(FrontEndRun, AStoryBackgroundShowsTheGivenPartOrTheWholeTextureFitted) {
-    stages_.add_stage("media/stage/", "0-1");
-    stages_.add_stage("media/stage/", "0-2");
-    front_end_test::write_marked_png((stages_.folder() / "media/image/pic.png").string(), 300, 200, 0x8000FF,
+    game_.add_stage("media/stage/", "0-1");
+    game_.add_stage("media/stage/", "0-2");
+    front_end_test::write_marked_png((game_.folder() / "media/image/pic.png").string(), 300, 200, 0x8000FF,
                                      0x8000FF);
-    stages_.write("media/stage/0-1.intro", "bg pic.png\ntext\n");
-    stages_.write("media/stage/0-2.intro", "bg pic.png 300 200\ntext\n");
-    stages_.write("save/pinwheel.save", "stage.0-1 1\n");
+    game_.write("media/stage/0-1.intro", "bg pic.png\ntext\n");
+    game_.write("media/stage/0-2.intro", "bg pic.png 300 200\ntext\n");
+    game_.write("save/pinwheel.save", "stage.0-1 1\n");
     auto result = run(std::string(leave_title) +
                       "cursor 205 122\nclick left\nuntil scene stage_intro 5\nframes 1\nshot whole.png\n"
                       "key ESCAPE down\nframes 1\nkey ESCAPE up\nuntil scene title 5\nframes 1\n" +
@@ -201,9 +186,9 @@ TEST_F(FrontEndRun, AStoryNamingAFileOutsideTheMediaTreeIsRefused) {
         {"bg /etc/hostname\ntext\nhello\n", "Direct3D9TextureManager"},
         {"bgm ../../save/pinwheel\ntext\nhello\n", "load ogg file \"media/music/../../save/pinwheel.ogg\""},
     };
-    stages_.add_stage("media/stage/", "0-1");
+    game_.add_stage("media/stage/", "0-1");
     for (const auto& c : cases) {
-        stages_.write("media/stage/0-1.intro", c.story);
+        game_.write("media/stage/0-1.intro", c.story);
         auto result = run(std::string(leave_title) + "cursor 205 122\nclick left\nframes 3\n");
         EXPECT_EQ(result.exit_code, 2) << c.story << result.output;
         EXPECT_NE(result.output.find(c.error), std::string::npos) << c.story << result.output;
@@ -211,8 +196,8 @@ TEST_F(FrontEndRun, AStoryNamingAFileOutsideTheMediaTreeIsRefused) {
 }
 
 TEST_F(FrontEndRun, EveryScreenFitsAWideWindow) {
-    stages_.add_stage("media/stage/", "0-1");
-    stages_.write("pinwheel.config", "video.width 1280\nvideo.height 720\n");
+    game_.add_stage("media/stage/", "0-1");
+    game_.write("pinwheel.config", "video.width 1280\nvideo.height 720\n");
     auto result = run(
         "click left\n"
         "frames 150\n"
@@ -248,11 +233,11 @@ TEST_F(FrontEndRun, EveryScreenFitsAWideWindow) {
 // screen and chooses a card, while Space chooses the card with the focus
 // (shown by its first press), not the one under the pointer.
 TEST_F(FrontEndRun, WithJumpOnSpaceTheMouseStillClicksAndSpaceActsOnTheFocus) {
-    for (const char* name : {"0-1", "0-2"}) stages_.add_stage("media/stage/", name);
-    stages_.write("media/stage/0-1.intro", "text-color ffffffff\ntext\nONE\n");
-    stages_.write("media/stage/0-2.intro", "text-color ffffff00\ntext\nTWO\n");
-    stages_.write("save/pinwheel.save", "stage.0-1 1\n");
-    stages_.write("pinwheel.config", "input.key.a 32\n");
+    for (const char* name : {"0-1", "0-2"}) game_.add_stage("media/stage/", name);
+    game_.write("media/stage/0-1.intro", "text-color ffffffff\ntext\nONE\n");
+    game_.write("media/stage/0-2.intro", "text-color ffffff00\ntext\nTWO\n");
+    game_.write("save/pinwheel.save", "stage.0-1 1\n");
+    game_.write("pinwheel.config", "input.key.a 32\n");
     const std::string space = "key SPACE down\nframes 1\nkey SPACE up\nframes 1\n";
     auto result = run(std::string(leave_title) +
                       "cursor 590 26\nclick left\nuntil scene options 5\nframes 1\n"
@@ -272,8 +257,8 @@ TEST_F(FrontEndRun, WithJumpOnSpaceTheMouseStillClicksAndSpaceActsOnTheFocus) {
 
 // With Walk rebound, the right mouse button on a card still watches its kept run.
 TEST_F(FrontEndRun, WithWalkReboundTheRightButtonStillWatches) {
-    stages_.add_stage("media/stage/", "0-1");
-    stages_.write("pinwheel.config", "input.key.b 75\n");
+    game_.add_stage("media/stage/", "0-1");
+    game_.write("pinwheel.config", "input.key.b 75\n");
     auto result = run(std::string(leave_title) +
                       "cursor 205 122\nclick left\nuntil scene game_play 5\n"
                       "key W down\nuntil goal 300\nkey W up\nuntil scene stage_select 1000\nframes 1\n"

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "support/FrontEndFolder.h"
+#include "support/FrontEndRun.h"
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -42,43 +42,23 @@ bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
 
 // How many pixels of the area (right and bottom outside) two screenshots of one size differ in.
 int differing_pixels(const std::string& a, const std::string& b, int left, int top, int right, int bottom) {
-    int width = 0, height = 0, channels = 0, other_width = 0, other_height = 0;
-    unsigned char* first = stbi_load(a.c_str(), &width, &height, &channels, 3);
-    unsigned char* second = stbi_load(b.c_str(), &other_width, &other_height, &channels, 3);
-    int differing = -1;
-    if (first && second && width == other_width && height == other_height) {
-        differing = 0;
-        for (int y = top; y < bottom && y < height; ++y) {
-            for (int x = left; x < right && x < width; ++x) {
-                const size_t at = (static_cast<size_t>(y) * width + x) * 3;
-                differing += first[at] != second[at] || first[at + 1] != second[at + 1] || first[at + 2] != second[at + 2];
-            }
-        }
+    const test_support::Screenshot first = test_support::read_screenshot(a);
+    const test_support::Screenshot second = test_support::read_screenshot(b);
+    if (first.pixels.empty() || first.width != second.width || first.height != second.height) return -1;
+    int differing = 0;
+    for (int y = top; y < bottom && y < first.height; ++y) {
+        for (int x = left; x < right && x < first.width; ++x) differing += first.at(x, y) != second.at(x, y);
     }
-    stbi_image_free(first);
-    stbi_image_free(second);
     return differing;
 }
 
-class PadRun : public ::testing::Test {
+class PadRun : public front_end_test::FrontEndRun {
 protected:
-    void SetUp() override {
-        if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    }
-    void TearDown() override {
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        test_support::keep_screenshots(stages_.folder().path(), "pad-" + test + "-");
-    }
-    std::string shot(const std::string& name) const { return (stages_.folder() / name).string(); }
-    test_support::RunResult run(const std::string& script) const {
-        return test_support::run_autoplay(stages_.folder(), script);
-    }
-
-    FrontEndFolder stages_;
+    PadRun() : FrontEndRun("pad-") {}
 };
 
 TEST_F(PadRun, TitleStageSelectOptionsAndBackWithThePadAlone) {
-    stages_.add_stage("media/stage/", "0-1");
+    game_.add_stage("media/stage/", "0-1");
     auto result = run("pad attach\n" + leave_title_by_pad +
                       "shot select.png\n"
                       "# Start opens the options screen, B comes back\n" +
@@ -97,7 +77,7 @@ TEST_F(PadRun, TitleStageSelectOptionsAndBackWithThePadAlone) {
 }
 
 TEST_F(PadRun, ACardsStageAndItsPlayButtonAreReachedByPad) {
-    stages_.add_stage("media/stage/", "0-1");
+    game_.add_stage("media/stage/", "0-1");
     auto result = run("pad attach\n" + leave_title_by_pad + press("a") +
                       "until scene game_play 5\n"
                       "pad axis lefty -32768\n"
@@ -117,15 +97,15 @@ TEST_F(PadRun, ACardsStageAndItsPlayButtonAreReachedByPad) {
                       press("dpleft") + press("x") + "until scene replay 5\nframes 30\n" + press("b") +
                       "until scene stage_select 5\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    const std::string run_line = read_lines(stages_.folder() / "run.txt").at(0);
-    EXPECT_EQ(report_goal(read_lines(stages_.folder() / "watch.txt").at(0)), report_goal(run_line));
+    const std::string run_line = read_lines(game_.folder() / "run.txt").at(0);
+    EXPECT_EQ(report_goal(read_lines(game_.folder() / "watch.txt").at(0)), report_goal(run_line));
     // The play button lit by the focus: the frame of the card is not.
     EXPECT_EQ(pixel(shot("play_button.png"), 102, 120), FrontEndFolder::white_square);
 }
 
 TEST_F(PadRun, ThePageArrowsTurnByPad) {
-    for (const char* name : {"a", "b", "c", "d", "e"}) stages_.add_stage("media/stage_ext/", name);
-    stages_.write("save/pinwheel.save", "stage-select.page 3\n");
+    for (const char* name : {"a", "b", "c", "d", "e"}) game_.add_stage("media/stage_ext/", name);
+    game_.write("save/pinwheel.save", "stage-select.page 3\n");
     // Page 3: previous arrow, a, b, next arrow in the upper row; page 4: the
     // previous arrow and e, the focus on e when its arrow is gone.
     auto result = run("pad attach\n" + leave_title_by_pad + press("dpright") + press("dpright") +
@@ -137,11 +117,11 @@ TEST_F(PadRun, ThePageArrowsTurnByPad) {
     EXPECT_TRUE(area_has_color(shot("page4.png"), 195, 140, 215, 160, FrontEndFolder::preview));  // e alone
     EXPECT_FALSE(area_has_color(shot("page4.png"), 421, 140, 441, 160, FrontEndFolder::preview));
     EXPECT_TRUE(area_has_color(shot("page3.png"), 421, 140, 441, 160, FrontEndFolder::preview));
-    EXPECT_NE(stages_.folder().read("save/pinwheel.save").find("stage-select.page 3\n"), std::string::npos);
+    EXPECT_NE(game_.folder().read("save/pinwheel.save").find("stage-select.page 3\n"), std::string::npos);
 }
 
 TEST_F(PadRun, APadPulledOutDuringPlayIsSaidAndPausesNothing) {
-    stages_.write("media/stage/0-1.stage", "player 500 0 500\ngoal 500 0 560\n");
+    game_.write("media/stage/0-1.stage", "player 500 0 500\ngoal 500 0 560\n");
     auto result = run("pad attach\n"
                       "play 0-1\n"
                       "until scene game_play 5\n"
@@ -161,7 +141,7 @@ TEST_F(PadRun, APadPulledOutDuringPlayIsSaidAndPausesNothing) {
                       "until goal 1000\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
     // The run goes on, the player standing where the pad left it.
-    const std::vector<std::string> stand = read_lines(stages_.folder() / "stand.txt");
+    const std::vector<std::string> stand = read_lines(game_.folder() / "stand.txt");
     ASSERT_EQ(stand.size(), 2u);
     auto number_after = [](const std::string& line, const std::string& key) {
         return std::stof(line.substr(line.find(key) + key.size()));
@@ -177,7 +157,7 @@ TEST_F(PadRun, APadPulledOutDuringPlayIsSaidAndPausesNothing) {
 
 // A joystick without a mapping: button 1 acts and its stick walks, as before.
 TEST_F(PadRun, AJoystickSDLCannotMapPlaysAsBefore) {
-    stages_.add_stage("media/stage/", "0-1");
+    game_.add_stage("media/stage/", "0-1");
     auto result = run("pad attach joystick\n"
                       "frames 2\n" +
                       press("1") + press("1") + "until scene stage_select 5\nframes 1\n" + press("1") +

@@ -4,35 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "support/FrontEndFolder.h"
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using front_end_test::FrontEndFolder;
+using test_support::read_screenshot;
+using test_support::Screenshot;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-Picture read_picture(const std::string& path) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
-    if (data) picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 3);
-    stbi_image_free(data);
-    return picture;
-}
-
-bool is_white(const unsigned char* pixel) { return pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255; }
+bool is_white(std::uint32_t pixel) { return pixel == 0xFFFFFF; }
 
 const char* const play_a_while =
     "play 0-1\n"
@@ -53,15 +39,15 @@ TEST(RenderScaleRun, AtHalfScaleThePictureIsStretchedAndTheClockStaysSharp) {
     }
     test_support::keep_screenshots(game.folder().path(), "render-scale-");
 
-    const Picture whole = read_picture(folder + "play-100.png");
-    const Picture half = read_picture(folder + "play-50.png");
+    const Screenshot whole = read_screenshot(folder + "play-100.png");
+    const Screenshot half = read_screenshot(folder + "play-50.png");
     ASSERT_EQ(whole.width, 640);
     ASSERT_EQ(half.width, 640);
     ASSERT_EQ(half.height, 480);
     // The 3-D picture is another one: drawn at 320 × 240 and stretched.
     int differing = 0;
     for (int y = 100; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) differing += std::equal(whole.at(x, y), whole.at(x, y) + 3, half.at(x, y)) ? 0 : 1;
+        for (int x = 0; x < 640; ++x) differing += whole.at(x, y) == half.at(x, y) ? 0 : 1;
     }
     EXPECT_GT(differing, 100);
     // The clock in the upper left corner: its white strokes are the same

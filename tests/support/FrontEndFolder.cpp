@@ -1,12 +1,12 @@
 #include "support/FrontEndFolder.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
+#include "support/Screenshot.h"
 
 namespace front_end_test {
 
@@ -122,42 +122,30 @@ void FrontEndFolder::add_stage(const std::string& directory, const std::string& 
 
 namespace {
 
-// A screenshot decoded to 8-bit RGB.
-class Screenshot {
-public:
-    explicit Screenshot(const std::string& path) {
-        data_ = stbi_load(path.c_str(), &width_, &height_, &channels_, 3);
-        if (!data_) throw std::runtime_error("cannot read " + path);
-    }
-    ~Screenshot() { stbi_image_free(data_); }
-    Screenshot(const Screenshot&) = delete;
-    Screenshot& operator=(const Screenshot&) = delete;
+// A screenshot that must be there: a test that reads a missing one fails loudly.
+test_support::Screenshot screenshot_at(const std::string& path) {
+    test_support::Screenshot screenshot = test_support::read_screenshot(path);
+    if (screenshot.pixels.empty()) throw std::runtime_error("cannot read " + path);
+    return screenshot;
+}
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    std::uint32_t at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::runtime_error("pixel outside the screenshot");
-        const unsigned char* p = data_ + (static_cast<size_t>(y) * width_ + x) * 3;
-        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+std::uint32_t checked_pixel(const test_support::Screenshot& screenshot, int x, int y) {
+    if (x < 0 || y < 0 || x >= screenshot.width || y >= screenshot.height) {
+        throw std::runtime_error("pixel outside the screenshot");
     }
-
-private:
-    unsigned char* data_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
-    int channels_ = 0;
-};
+    return screenshot.at(x, y);
+}
 
 }  // namespace
 
-std::uint32_t pixel(const std::string& png_path, int x, int y) { return Screenshot(png_path).at(x, y); }
+std::uint32_t pixel(const std::string& png_path, int x, int y) { return checked_pixel(screenshot_at(png_path), x, y); }
 
 std::vector<std::uint32_t> edge_pixels(const std::string& png_path, int depth) {
-    const Screenshot screenshot(png_path);
+    const test_support::Screenshot screenshot = screenshot_at(png_path);
     std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < screenshot.height(); ++y) {
-        for (int x = 0; x < screenshot.width(); ++x) {
-            const bool edge = x < depth || y < depth || x >= screenshot.width() - depth || y >= screenshot.height() - depth;
+    for (int y = 0; y < screenshot.height; ++y) {
+        for (int x = 0; x < screenshot.width; ++x) {
+            const bool edge = x < depth || y < depth || x >= screenshot.width - depth || y >= screenshot.height - depth;
             if (edge) pixels.push_back(screenshot.at(x, y));
         }
     }
@@ -165,10 +153,10 @@ std::vector<std::uint32_t> edge_pixels(const std::string& png_path, int depth) {
 }
 
 bool area_has_color(const std::string& png_path, int left, int top, int right, int bottom, std::uint32_t color) {
-    const Screenshot screenshot(png_path);
+    const test_support::Screenshot screenshot = screenshot_at(png_path);
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            if (screenshot.at(x, y) == color) return true;
+            if (checked_pixel(screenshot, x, y) == color) return true;
         }
     }
     return false;

@@ -5,8 +5,8 @@
 #
 #   tools/fuzz/fuzz.sh [SECONDS] [TARGET…]
 #
-# SECONDS defaults to 60; the targets are settings, grid_data, stage, story,
-# effect, x_model, picture, ogg and replay (all by default). The corpus each target
+# SECONDS defaults to 60; the targets are settings, grid_data, stage,
+# stage_editing, story, effect, x_model, picture, ogg and replay (all by default). The corpus each target
 # grows stays in build-fuzz/corpus/TARGET; an input that crashes, hangs or
 # runs out of memory is kept in build-fuzz/findings/TARGET/ and ends the run
 # of that target. The script exits non-zero when any target found something.
@@ -18,7 +18,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$top/build-fuzz"
 seconds="${1:-60}"
 shift || true
-all_targets=(settings grid_data stage story effect x_model picture ogg replay)
+all_targets=(settings grid_data stage stage_editing story effect x_model picture ogg replay)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
@@ -40,7 +40,7 @@ seeds_of() {
   case "$1" in
     settings|replay) echo "$top/tools/fuzz/seeds/$1/"* ;;
     grid_data) echo "$media/object/"* ;;
-    stage) echo "$media/stage/"*.stage "$media/stage_ext/"*.stage ;;
+    stage|stage_editing) echo "$media/stage/"*.stage "$media/stage_ext/"*.stage ;;
     story) echo "$media/stage/"*.intro "$media/stage/"*.outro ;;
     effect) echo "$media/shader/pinwheel.fx" ;;
     x_model) echo "$media/model/"*.x ;;

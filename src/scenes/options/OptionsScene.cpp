@@ -74,6 +74,12 @@ OptionsScene::OptionsScene(GameMain* game_main)
     click_sound_ = get_sound_manager()->load_sound("click");
 }
 
+POINT OptionsScene::shown_pointer() const {
+    if (!pointer_shown_) return POINT{-100000, -100000};
+    const Input* input = get_input();
+    return POINT{input->mouse_client_x_, input->mouse_client_y_};
+}
+
 OptionsInput OptionsScene::read_input() {
     const Input* input = get_input();
     OptionsInput read;
@@ -103,6 +109,12 @@ OptionsInput OptionsScene::read_input() {
     read.joystick_present = input->joystick_present_;
     read.pad_present = input->pad_present_;
     read.pad_family = input->pad_family();
+    if (read.pointer_moved || read.click) {
+        pointer_shown_ = true;
+    } else if (read.confirm || read.up || read.down || read.left || read.right || read.previous_tab ||
+               read.next_tab || read.back) {
+        pointer_shown_ = false;
+    }
     return read;
 }
 
@@ -181,6 +193,7 @@ bool OptionsScene::render() {
     const int width = get_width();
     const int height = get_height();
     const OptionsLayout layout = page_layout();
+    const POINT pointer = shown_pointer();
 
     check(device->BeginScene(), module, __LINE__);
     check(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF11AAFF, 1.0f, 0), module, __LINE__);
@@ -194,7 +207,7 @@ bool OptionsScene::render() {
     for (int i = 0; i < tab_count; ++i) {
         const RECT tab = layout.tab(i, tab_count);
         const bool shown = i == model_.page_index();
-        const bool lit = CardLayout::contains(tab, input->mouse_client_x_, input->mouse_client_y_) ||
+        const bool lit = CardLayout::contains(tab, pointer.x, pointer.y) ||
                          (shown && model_.focus() == OptionsModel::Focus::tabs);
         draw_card(sprite, sprite_texture_, tab, lit ? colour::hover : shown ? colour::card : tab_behind,
                   shown ? 4.0f * layout.scale() : 0.0f);
@@ -203,12 +216,12 @@ bool OptionsScene::render() {
     draw_rows(layout);
 
     const bool held = input->is_key_held(VK_LBUTTON);
-    back_button_.draw(direct_3d, sprite_texture_, width, height, input->mouse_client_x_, input->mouse_client_y_, held,
+    back_button_.draw(direct_3d, sprite_texture_, width, height, pointer.x, pointer.y, held,
                       model_.focus() == OptionsModel::Focus::back);
     draw_texts(layout);
 
     // Smaller than the stage select's: this screen's parts are small.
-    draw_pointer(sprite, sprite_texture_, input->mouse_client_x_, input->mouse_client_y_, held, 0.6f * layout.scale());
+    if (pointer_shown_) draw_pointer(sprite, sprite_texture_, pointer.x, pointer.y, held, 0.6f * layout.scale());
     reset_sprite_transform(sprite);
     check(sprite->End(), module, __LINE__);
     check(device->EndScene(), module, __LINE__);
@@ -217,7 +230,7 @@ bool OptionsScene::render() {
 
 void OptionsScene::draw_rows(const OptionsLayout& layout) {
     ID3DXSprite* sprite = get_direct_3d()->get_sprite();
-    const Input* input = get_input();
+    const POINT pointer = shown_pointer();
     const OptionsPage& page = model_.page();
     const int columns = page.columns();
     for (int i = 0; i < static_cast<int>(page.rows.size()); ++i) {
@@ -251,7 +264,7 @@ void OptionsScene::draw_rows(const OptionsLayout& layout) {
                 const RECT arrow = side == 0 ? layout.previous_arrow(row.column_, row.slot_, columns)
                                              : layout.next_arrow(row.column_, row.slot_, columns);
                 const RECT& source = side == 0 ? sheet::previous_arrow : sheet::next_arrow;
-                const bool lit = CardLayout::contains(arrow, input->mouse_client_x_, input->mouse_client_y_);
+                const bool lit = CardLayout::contains(arrow, pointer.x, pointer.y);
                 draw_stretched(sprite, sprite_texture_, lit ? moved_right(source, 256) : source, arrow, 0xFFFFFFFF);
             }
             break;

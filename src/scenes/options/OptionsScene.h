@@ -56,9 +56,15 @@ private:
     void draw_texts(const OptionsLayout& layout);
 
     CornerButton back_button_{text::back};
+    // Where the pointer is drawn and acts on what it is over; far outside
+    // the screen while it is hidden.
+    POINT shown_pointer() const;
+
     int last_pointer_x_ = 0;
     int last_pointer_y_ = 0;
     bool first_frame_ = true;
+    // Hidden once keys or a pad move the focus, until the mouse moves or clicks.
+    bool pointer_shown_ = true;
     unsigned frame_ = 0;
     bool unsaved_ = false;
 };

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,38 +13,23 @@
 
 #include "StageMedia.h"
 #include "platform/win32.h"
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 using test_support::TempFolder;
 
 namespace {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    // How many pixels of a rectangle are near a colour.
-    int count(std::uint32_t color, int left, int top, int right, int bottom, int tolerance = 24) const {
-        int n = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) n += stage_media::near(at(x, y), color, tolerance);
-        }
-        return n;
-    }
-};
+using Picture = test_support::Screenshot;
 
-Picture read_picture(const std::filesystem::path& path) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &picture.width, &picture.height, &channels, 4);
-    if (!data) return picture;
-    for (int i = 0; i < picture.width * picture.height; ++i) {
-        const unsigned char* p = data + i * 4;
-        picture.pixels.push_back(0xFF000000u | (p[0] << 16) | (p[1] << 8) | p[2]);
+// How many pixels of a rectangle (right and bottom outside) are near a colour.
+int count_near(const Picture& picture, std::uint32_t color, int left, int top, int right, int bottom,
+               int tolerance = 24) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) n += stage_media::near(picture.at(x, y), color, tolerance);
     }
-    stbi_image_free(data);
-    return picture;
+    return n;
 }
 
 class GamePlayScene : public ::testing::Test {
@@ -68,7 +51,7 @@ protected:
             std::filesystem::copy_file(folder_ / name, std::filesystem::path(keep) / name,
                                        std::filesystem::copy_options::overwrite_existing);
         }
-        return read_picture(folder_ / name);
+        return test_support::read_screenshot(folder_ / name);
     }
 
     TempFolder folder_;
@@ -83,11 +66,11 @@ TEST_F(GamePlayScene, SkyAboveGroundBelowAndABuildingOnTheLeft) {
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 480);
     // The upper edge is the sky's upper colour, the lower edge the ground.
-    EXPECT_GT(picture.count(stage_media::sky_upper, 320, 0, 640, 20), 320 * 20 * 9 / 10);
-    EXPECT_GT(picture.count(stage_media::ground, 0, 460, 640, 480, 40), 640 * 20 * 9 / 10);
+    EXPECT_GT(count_near(picture, stage_media::sky_upper, 320, 0, 640, 20), 320 * 20 * 9 / 10);
+    EXPECT_GT(count_near(picture, stage_media::ground, 0, 460, 640, 480, 40), 640 * 20 * 9 / 10);
     // The block stands left of the player's line of sight, not right.
-    int left = picture.count(stage_media::block, 0, 0, 320, 480, 40);
-    int right = picture.count(stage_media::block, 320, 0, 640, 480, 40);
+    int left = count_near(picture, stage_media::block, 0, 0, 320, 480, 40);
+    int right = count_near(picture, stage_media::block, 320, 0, 640, 480, 40);
     EXPECT_GT(left, 1000);
     EXPECT_EQ(right, 0);
 }
@@ -106,7 +89,7 @@ TEST_F(GamePlayScene, TheStageStartsWithTheSettingsFieldOfView) {
         folder_.write("pinwheel.config", std::string("camera.fov ") + c.setting + "\n");
         auto result = play("player 50 0 50\nobject block 40 0 80 0\n", "shot view.png\n");
         ASSERT_EQ(result.exit_code, 0) << result.output;
-        block_pixels[c.setting] = shot("view.png").count(stage_media::block, 0, 0, 640, 480, 40);
+        block_pixels[c.setting] = count_near(shot("view.png"), stage_media::block, 0, 0, 640, 480, 40);
         EXPECT_NE(folder_.read("pinwheel.config").find(std::string("camera.fov ") + c.kept + "\n"), std::string::npos)
             << folder_.read("pinwheel.config");
     }
@@ -127,7 +110,7 @@ TEST_F(GamePlayScene, AnEffectWithoutTheCityTechniqueDrawsTheCityPieceByPiece) {
     ASSERT_EQ(result.exit_code, 0) << result.output;
     EXPECT_NE(result.output.find("the city is drawn piece by piece"), std::string::npos) << result.output;
     Picture picture = shot("level.png");
-    EXPECT_GT(picture.count(stage_media::block, 0, 0, 320, 480, 40), 1000);
+    EXPECT_GT(count_near(picture, stage_media::block, 0, 0, 320, 480, 40), 1000);
 }
 
 namespace {
@@ -199,10 +182,10 @@ TEST_F(GamePlayScene, TheRocketBringsItsIconsAndTheCrosshair) {
     Picture rocket = shot("rocket.png");
 
     // Two rocket icons, 20 pixels apart, in the bottom-right corner.
-    EXPECT_EQ(plain.count(stage_media::rocket_icon, 440, 260, 640, 480), 0);
-    EXPECT_GT(rocket.count(stage_media::rocket_icon, 440, 260, 640, 480), 200 * 200 * 9 / 10);
-    EXPECT_EQ(rocket.count(stage_media::rocket_icon, 440, 260, 640, 261), 200);
-    EXPECT_EQ(rocket.count(stage_media::rocket_icon, 440, 259, 640, 260), 0);
+    EXPECT_EQ(count_near(plain, stage_media::rocket_icon, 440, 260, 640, 480), 0);
+    EXPECT_GT(count_near(rocket, stage_media::rocket_icon, 440, 260, 640, 480), 200 * 200 * 9 / 10);
+    EXPECT_EQ(count_near(rocket, stage_media::rocket_icon, 440, 260, 640, 261), 200);
+    EXPECT_EQ(count_near(rocket, stage_media::rocket_icon, 440, 259, 640, 260), 0);
     // The crosshair, see-through, on the middle of the screen.
     std::uint32_t middle = rocket.at(320, 240);
     EXPECT_GT(stage_media::red(middle), 150);
@@ -228,10 +211,10 @@ TEST_F(GamePlayScene, LensStagesDistortThePictureTheRightWayUp) {
         }
         EXPECT_GT(changed, 2000);
         // Still sky over ground, and the building still on the left.
-        EXPECT_GT(picture.count(stage_media::sky_upper, 280, 0, 360, 40, 40), 80 * 40 * 8 / 10);
-        EXPECT_GT(picture.count(stage_media::ground, 280, 440, 360, 480, 40), 80 * 40 * 8 / 10);
-        EXPECT_GT(picture.count(stage_media::block, 0, 0, 320, 480, 60), 500);
-        EXPECT_EQ(picture.count(stage_media::block, 340, 0, 640, 480, 60), 0);
+        EXPECT_GT(count_near(picture, stage_media::sky_upper, 280, 0, 360, 40, 40), 80 * 40 * 8 / 10);
+        EXPECT_GT(count_near(picture, stage_media::ground, 280, 440, 360, 480, 40), 80 * 40 * 8 / 10);
+        EXPECT_GT(count_near(picture, stage_media::block, 0, 0, 320, 480, 60), 500);
+        EXPECT_EQ(count_near(picture, stage_media::block, 340, 0, 640, 480, 60), 0);
     }
 }
 

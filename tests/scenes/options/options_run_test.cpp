@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <string>
 
 #include "scenes/options/OptionsLayout.h"
 #include "support/FrontEndFolder.h"
+#include "support/FrontEndRun.h"
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -43,45 +43,26 @@ std::string click_at(int x, int y) {
 const std::string options_from_title = "frames 2\nclick left\nframes 1\n" + press("O") + "until scene options 5\nframes 1\n";
 const std::string leave_title = "click left\nframes 1\nclick left\nuntil scene stage_select 5\nframes 1\n";
 
-class OptionsRun : public ::testing::Test {
+class OptionsRun : public front_end_test::FrontEndRun {
 protected:
-    void SetUp() override {
-        if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    }
-    // PINWHEEL_KEEP_SHOTS=FOLDER keeps every screenshot for looking at.
-    void TearDown() override {
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        test_support::keep_screenshots(game_.folder().path(), "options-" + test + "-");
-    }
-    std::string shot(const std::string& name) const { return (game_.folder() / name).string(); }
-    test_support::RunResult run(const std::string& script) const {
-        return test_support::run_autoplay(game_.folder(), script);
-    }
+    OptionsRun() : FrontEndRun("options-") {}
     std::string settings() const { return game_.folder().read("pinwheel.config"); }
-
-    FrontEndFolder game_;
 };
 
 // The width and height of a screenshot.
 std::pair<int, int> size_of(const std::string& png) {
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info(png.c_str(), &width, &height, &channels)) return {0, 0};
-    return {width, height};
+    const test_support::Screenshot shot = test_support::read_screenshot(png);
+    return {shot.width, shot.height};
 }
 
 // The pixels of the area (right and bottom outside) that are not `color`.
 int pixels_not(const std::string& png, const RECT& area, std::uint32_t color) {
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load(png.c_str(), &width, &height, &channels, 3);
-    if (!data) return -1;
+    const test_support::Screenshot shot = test_support::read_screenshot(png);
+    if (shot.pixels.empty()) return -1;
     int others = 0;
-    for (int y = area.top; y < area.bottom && y < height; ++y) {
-        for (int x = area.left; x < area.right && x < width; ++x) {
-            const unsigned char* p = data + (static_cast<size_t>(y) * width + x) * 3;
-            others += ((std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]) != color;
-        }
+    for (int y = area.top; y < area.bottom && y < shot.height; ++y) {
+        for (int x = area.left; x < area.right && x < shot.width; ++x) others += shot.at(x, y) != color;
     }
-    stbi_image_free(data);
     return others;
 }
 
@@ -174,13 +155,16 @@ TEST_F(OptionsRun, TheWindowSizeArrowStaysUnderThePointer) {
 // The pad alone: Start opens the screen, L turns to the controls, the d-pad
 // walks to the pad's action button, A waits, Y is the new binding. The
 // bindings read as printed on the pad in use, at 640 × 480 and 1280 × 720.
+// The mouse's pointer hides while the pad moves the focus, and shows again
+// when the mouse moves.
 TEST_F(OptionsRun, APadButtonReboundWithThePad) {
     struct Case {
         const char* kind;
         const char* size;
+        int width, height;
     };
-    const Case cases[] = {{"standard", "video.width 640\nvideo.height 480\n"},
-                          {"playstation", "video.width 1280\nvideo.height 720\n"}};
+    const Case cases[] = {{"standard", "video.width 640\nvideo.height 480\n", 640, 480},
+                          {"playstation", "video.width 1280\nvideo.height 720\n", 1280, 720}};
     const std::string tap = "frames 1\n";
     auto pad = [](const std::string& button) { return "pad press " + button + "\nframes 1\n"; };
     for (const Case& c : cases) {
@@ -192,8 +176,11 @@ TEST_F(OptionsRun, APadButtonReboundWithThePad) {
                           pad("a") + pad("y") +
                           "expect file pinwheel.config input.pad.a y\n"
                           "expect file pinwheel.config input.pad.y a\n"
-                          "shot " + c.kind + "_bindings.png\n" + pad("b") + "until scene title 5\n");
+                          "shot " + c.kind + "_bindings.png\n" + "cursor 320 240\nframes 2\nshot pointing.png\n" +
+                          pad("b") + "until scene title 5\n");
         ASSERT_EQ(result.exit_code, 0) << result.output;
+        EXPECT_FALSE(area_has_color(shot("before.png"), 0, 0, c.width, c.height, FrontEndFolder::pointer));
+        EXPECT_TRUE(area_has_color(shot("pointing.png"), 300, 220, 360, 280, FrontEndFolder::pointer));
     }
 }
 
