@@ -342,10 +342,6 @@ void EditorScene::draw_opaque_panels() {
         draw_stretched(sprite, picture, whole, RECT{palette.left + px(4), top, palette.left + px(4) + pitch - px(2), top + pitch - px(2)},
                        0xFFFFFFFF);
     }
-    if (const RECT frame = piece_picture_box(); frame.right > frame.left) {
-        draw_stretched(sprite, sprite_texture_, sheet::white_square, frame, panel);
-        draw_piece_picture(frame);
-    }
 }
 
 void EditorScene::draw_shadow_of(const RECT& card) {
@@ -372,56 +368,6 @@ void EditorScene::draw_panel_marks() {
         const LONG top = palette.top + px(4) + (tool_ - first) * pitch;
         draw_stretched(sprite, sprite_texture_, sheet::white_square, RECT{palette.left, top, palette.right, top + pitch},
                        focus_band);
-    }
-    if (const RECT frame = piece_picture_box(); frame.right > frame.left) draw_shadow_of(frame);
-}
-
-RECT EditorScene::piece_picture_box() {
-    const EditorTool& tool = tools_[tool_];
-    const GridData* piece = tool.kind == EditorTool::Kind::piece ? occupancy_.find_piece(tool.name) : nullptr;
-    if (!piece || piece->get_width() < 1 || piece->get_depth() < 1) return RECT{};
-    const int width = get_width();
-    const float scale = screen_scale(width, get_height());
-    auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
-    return RECT{width - px(96), px(band_height + 8), width - px(8), px(band_height + 96)};
-}
-
-void EditorScene::draw_piece_picture(const RECT& frame) {
-    // The piece in hand seen from above, turned as it would be placed: each
-    // cell shaded by its height, springy cells in blue, open ground pale.
-    const GridData* piece = occupancy_.find_piece(tools_[tool_].name);
-    ID3DXSprite* sprite = get_direct_3d()->get_sprite();
-    const float scale = screen_scale(get_width(), get_height());
-    auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
-    const bool across = cursor_turn_ == 90 || cursor_turn_ == 270;
-    const int columns = across ? piece->get_depth() : piece->get_width();
-    const int rows = across ? piece->get_width() : piece->get_depth();
-    const float cell = std::min((frame.right - frame.left - px(8)) / static_cast<float>(columns),
-                                (frame.bottom - frame.top - px(8)) / static_cast<float>(rows));
-    const float left = (frame.left + frame.right - cell * columns) / 2.0f;
-    const float top = (frame.top + frame.bottom - cell * rows) / 2.0f;
-    const int tallest = std::max(1, tallest_cell(*piece));
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            // The cell of the piece that lands here once turned, far rows (+z) at the top.
-            const int cx = column, cz = rows - 1 - row;
-            int i = cx, j = cz;
-            switch (cursor_turn_) {
-            case 90: i = rows - 1 - cz, j = cx; break;
-            case 180: i = columns - 1 - cx, j = rows - 1 - cz; break;
-            case 270: i = cz, j = columns - 1 - cx; break;
-            default: break;
-            }
-            const GridCell& grid_cell = piece->get_cell(i, j);
-            D3DCOLOR colour = 0xFFE8EEF4;
-            if (grid_cell.height > 0) {
-                const int shade = 200 - 150 * grid_cell.height / tallest;
-                colour = grid_cell.bound ? 0xFF3B7DD8 : D3DCOLOR(0xFF000000u | shade << 16 | shade << 8 | shade);
-            }
-            const RECT box{static_cast<LONG>(left + column * cell), static_cast<LONG>(top + row * cell),
-                           static_cast<LONG>(left + (column + 1) * cell), static_cast<LONG>(top + (row + 1) * cell)};
-            draw_stretched(sprite, sprite_texture_, sheet::white_square, box, colour);
-        }
     }
 }
 

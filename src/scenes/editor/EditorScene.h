@@ -126,14 +126,12 @@ private:
     // The cells a paste at (x, z) would cover, and whether every piece of it would be placed.
     CellBox paste_footprint(int x, int z);
     bool paste_would_place(int x, int z);
-    // The band and the cards, drawn without blending; then what lies over
-    // them or beside them blended: shadows, the tool in hand, the picture.
+    // The band and the cards with the palette's pictures, drawn without
+    // blending; then what lies over them or beside them blended: the cards'
+    // shadows and the tool in hand lit.
     void draw_opaque_panels();
     void draw_panel_marks();
     void draw_shadow_of(const RECT& card);
-    // The card of the piece in hand at the upper right (empty without one).
-    RECT piece_picture_box();
-    void draw_piece_picture(const RECT& frame);
     // The palette's card, and the height of each of its rows (its font's).
     RECT palette_box();
     // The palette's rows in view: the first, and how many.

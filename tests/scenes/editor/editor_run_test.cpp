@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -260,17 +261,16 @@ TEST_F(EditorRun, ThePaletteShowsAPictureOfEachPiece) {
     folder_.write("pinwheel.config", "video.width 640\nvideo.height 480\n");
     const auto result = run("editor pictures\nframes 2\nedit tool block-4\nframes 2\nshot palette.png\n");
     ASSERT_EQ(result.exit_code, 0) << result.output;
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load((folder_ / "palette.png").c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr);
+    const test_support::Screenshot shot = test_support::read_screenshot(folder_ / "palette.png");
+    ASSERT_EQ(shot.width, 640);
     // The first row's picture: 22 pixels square at (10, 53) at 640 × 480.
     int coloured = 0;
     for (int y = 55; y < 73; ++y)
         for (int x = 12; x < 30; ++x) {
-            const unsigned char* p = pixels + (y * width + x) * 3;
-            if (std::abs(p[0] - 0xF4) + std::abs(p[1] - 0xF7) + std::abs(p[2] - 0xFA) > 40) ++coloured;
+            const std::uint32_t p = shot.at(x, y);
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            if (std::abs(r - 0xF4) + std::abs(g - 0xF7) + std::abs(b - 0xFA) > 40) ++coloured;
         }
-    stbi_image_free(pixels);
     EXPECT_GT(coloured, 20);
 }
 
