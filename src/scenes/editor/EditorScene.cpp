@@ -394,9 +394,9 @@ std::string EditorScene::describe() {
     std::replace(message.begin(), message.end(), '\n', ' ');
     return "editor " + edited_name_ + " lines " + std::to_string(editor_.stage().lines.size()) + " problems " +
            std::to_string(problems().size()) + " cleared " + (is_cleared() ? "1" : "0") + " testing " +
-           (trial_ ? "1" : "0") + " camera " + std::to_string(std::lround(camera_.position_.x)) + " " +
-           std::to_string(std::lround(camera_.position_.y)) + " " + std::to_string(std::lround(camera_.position_.z)) +
-           " " + std::to_string(std::lround(camera_.yaw_)) + (message.empty() ? "" : " message " + message);
+           (trial_ ? "1" : "0") + (message.empty() ? "" : " message " + message) + " camera " +
+           std::to_string(std::lround(camera_.position_.x)) + " " + std::to_string(std::lround(camera_.position_.y)) +
+           " " + std::to_string(std::lround(camera_.position_.z)) + " " + std::to_string(std::lround(camera_.yaw_));
 }
 
 // --- Each frame ------------------------------------------------------------

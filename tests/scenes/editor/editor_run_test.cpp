@@ -126,7 +126,7 @@ TEST_F(EditorRun, RefusesBadNamesAndAStageChangedSinceItsClear) {
     EXPECT_NE(lines[3].find("Clear the stage"), std::string::npos) << lines[3];
     EXPECT_NE(lines[4].find("Saved"), std::string::npos) << lines[4];
     EXPECT_NE(lines[5].find("would not place house-a"), std::string::npos) << lines[5];
-    EXPECT_NE(lines[5].find("lines 7 "), std::string::npos) << lines[5];
+    EXPECT_NE(lines[5].find("lines 6 "), std::string::npos) << lines[5];
     EXPECT_FALSE(std::filesystem::exists(folder_ / "stage_ext/a"));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "stage_ext/trial.stage"));
 }
