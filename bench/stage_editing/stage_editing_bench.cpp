@@ -97,11 +97,13 @@ void RebuildOccupancy(benchmark::State& state) {
 }
 BENCHMARK(RebuildOccupancy)->Unit(benchmark::kMicrosecond);
 
-// The live problem list after a change: the stage checker's rules and more.
+// The live problem list after a change: the stage checker's rules and more,
+// with the pieces kept from the check before, as the editor keeps them.
 void CheckProblems(benchmark::State& state) {
     InSourceFolder source;
     const pinwheel::StageDescription stage = pinwheel::read_stage_text(thousand_piece_stage());
-    for (auto _ : state) benchmark::DoNotOptimize(pinwheel::stage_problems(stage));
+    pinwheel::GridDataManager pieces;
+    for (auto _ : state) benchmark::DoNotOptimize(pinwheel::stage_problems(stage, pieces));
 }
 BENCHMARK(CheckProblems)->Unit(benchmark::kMillisecond);
 
@@ -115,7 +117,9 @@ bool measure(const std::string& script, double& wall_ms, double& cpu_ms) {
     fs::create_directories(folder / "log");
     fs::create_directories(folder / "stage_ext");
     fs::create_symlink(fs::path(PINWHEEL_SOURCE_DIR) / "media", folder / "media");
-    std::ofstream(folder / "pinwheel.config") << "video.width 640\nvideo.height 480\naudio.mute 1\n";
+    // The render scale held at 100 %: Auto would lower the play's on a busy
+    // machine (the editor's view keeps its own), and the two would not compare.
+    std::ofstream(folder / "pinwheel.config") << "video.width 640\nvideo.height 480\naudio.mute 1\nvideo.render_scale 100\n";
     std::ofstream(folder / "save/pinwheel.save") << "stage-select.page 3\n";
     std::ofstream(folder / "stage_ext/thousand.stage") << thousand_piece_stage();
     std::ofstream(folder / "bench.script") << script;

@@ -38,6 +38,12 @@ public:
     void rumble(WORD heavy, WORD light, DWORD milliseconds) const;
     // Whether a pad was pulled out this frame.
     bool pad_pulled_out() const { return pad_pulled_out_; }
+    // Whether the pad in use holds a button (GAMEPAD_BUTTON_…, the triggers too).
+    bool is_pad_button_held(int button) const { return ((pad_buttons_ >> button) & 1u) != 0; }
+    // Whether L (or R) is held by the pad's button bound to it: a screen whose
+    // pad shoulders turn the wheel leaves those out of L and R.
+    bool pad_holds_l() const { return (pad_buttons_ & pad_mask_l_) != 0; }
+    bool pad_holds_r() const { return (pad_buttons_ & pad_mask_r_) != 0; }
     // The printing of the pad in use (the standard one when there is none).
     DWORD pad_family() const;
 

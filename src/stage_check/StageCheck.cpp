@@ -61,7 +61,7 @@ Point position_after(const StageLine& line, Point position) {
 // a stage map of its own and every file the game would load looked for.
 class Checker {
 public:
-    explicit Checker(std::vector<Finding>& findings) : findings_(findings) {}
+    Checker(std::vector<Finding>& findings, pinwheel::GridDataManager& pieces) : findings_(findings), pieces_(pieces) {}
 
     void check(const pinwheel::StageDescription& stage) {
         try {
@@ -181,7 +181,7 @@ private:
 
     std::vector<Finding>& findings_;
     int line_ = 0;
-    pinwheel::GridDataManager pieces_;
+    pinwheel::GridDataManager& pieces_;
     pinwheel::Stage stage_;
     Point player_, goal_;
 };
@@ -189,8 +189,13 @@ private:
 }  // namespace
 
 std::vector<Finding> check_stage(const pinwheel::StageDescription& stage) {
+    pinwheel::GridDataManager pieces;
+    return check_stage(stage, pieces);
+}
+
+std::vector<Finding> check_stage(const pinwheel::StageDescription& stage, pinwheel::GridDataManager& pieces) {
     std::vector<Finding> findings;
-    Checker(findings).check(stage);
+    Checker(findings, pieces).check(stage);
     return findings;
 }
 

@@ -9,6 +9,10 @@
 
 #include "stages/StageDescription.h"
 
+namespace pinwheel {
+class GridDataManager;
+}
+
 namespace stage_check {
 
 // One thing a stage asks for that the game would pass over in silence (or
@@ -24,6 +28,9 @@ struct Finding {
 // leave the field, and a player, goal or item outside the field. Checking
 // stops where the game would stop.
 std::vector<Finding> check_stage(const pinwheel::StageDescription& stage);
+// The same with the pieces read through `pieces`, which keeps them: checking
+// again after a change reads no piece file a second time.
+std::vector<Finding> check_stage(const pinwheel::StageDescription& stage, pinwheel::GridDataManager& pieces);
 
 // Reads the stage file at `path` with the game's own reader and checks it;
 // a file that cannot be read is one finding on line 0.

@@ -11,6 +11,9 @@
 
 namespace pinwheel {
 
-std::vector<stage_check::Finding> stage_problems(const StageDescription& stage);
+class GridDataManager;
+
+// The pieces are read through `pieces`, which keeps them for the next check.
+std::vector<stage_check::Finding> stage_problems(const StageDescription& stage, GridDataManager& pieces);
 
 }  // namespace pinwheel

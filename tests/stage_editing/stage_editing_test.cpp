@@ -13,6 +13,7 @@
 #include "stage_editing/StageOccupancy.h"
 #include "stage_editing/StageProblems.h"
 #include "stage_editing/StageSaving.h"
+#include "stage_editing/StageSelection.h"
 #include "stages/StageReader.h"
 #include "stages/StageWriter.h"
 #include "support/TestSupport.h"
@@ -264,9 +265,11 @@ TEST_F(StageEditing, OccupancySaysWhetherTheGameWouldPlaceAPiece) {
 
 TEST_F(StageEditing, ProblemsNameAMissingGoalAndWhatTheCheckerFinds) {
     StageEditor editor = editor_of("");
+    // One catalogue for every check, as the editor keeps it: pieces read once.
+    pinwheel::GridDataManager pieces;
     auto texts = [&] {
         std::string all;
-        for (const auto& problem : pinwheel::stage_problems(editor.stage())) all += problem.text + "\n";
+        for (const auto& problem : pinwheel::stage_problems(editor.stage(), pieces)) all += problem.text + "\n";
         return all;
     };
     EXPECT_NE(texts().find("no goal"), std::string::npos);
@@ -318,6 +321,40 @@ TEST(CursorRay, LandsOnTheFirstColumnOrTheGroundTheViewMeets) {
         EXPECT_EQ(cell->z, 5);
         EXPECT_EQ(cell->height, c.height);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle chosen corner to corner in any order takes the pieces whose
+// corner and the items whose place lie in it, never the start or the goal.
+TEST(StageSelection, TakesPiecesAndItemsInsideTheRectangleAndCopiesFromItsCorner) {
+    const StageEditor editor = editor_of(
+        "player 12.5 0 12.5\n"
+        "goal 13.5 0 13.5\n"
+        "object road 10 0 10 0\n"
+        "object house-a 20 0 10 90\n"
+        "object road 30 0 10 0\n"
+        "balloon 14.5 2 19.5\n"
+        "# a comment at 12 12\n");
+    struct Case {
+        pinwheel::CellRectangle rectangle;
+        std::vector<std::size_t> lines;
+    };
+    const Case cases[] = {
+        {{10, 10, 20, 19}, {2, 3, 5}},  // both edges' cells included
+        {{20, 19, 10, 10}, {2, 3, 5}},  // the corners in the other order
+        {{11, 11, 19, 18}, {}},         // the start and goal alone
+        {{30, 10, 30, 10}, {4}},        // one cell
+    };
+    for (const Case& c : cases) EXPECT_EQ(pinwheel::lines_in(editor.stage(), c.rectangle), c.lines);
+
+    const pinwheel::StageClipboard copied = pinwheel::copy_of(editor.stage(), {20, 19, 10, 10});
+    EXPECT_EQ(copied.x, 10);
+    EXPECT_EQ(copied.z, 10);
+    ASSERT_EQ(copied.lines.size(), 3u);
+    EXPECT_EQ(copied.lines[1].text, "object house-a 20 0 10 90");
 }
 
 }  // namespace

@@ -335,6 +335,12 @@ bool Driver::run_edit(const Command& command) {
     } else if (what == "tool") {
         done = editing->choose_tool(w[0]);
         if (w.size() > 1) editing->set_cursor_turn(whole(w, 1));
+    } else if (what == "select") {
+        editing->select(whole(w, 0), whole(w, 1), whole(w, 2), whole(w, 3));
+    } else if (what == "copy") {
+        done = editing->copy_selection();
+    } else if (what == "paste") {
+        done = editing->paste_at(whole(w, 0), whole(w, 1));
     } else if (what == "help") {
         editing->show_help(w[0] == "on");
     }

@@ -298,6 +298,9 @@ const std::vector<EditLine>& edit_lines() {
         {"sky", 1, 2, 2},     // NAME [EXTENSION] ("none")
         {"music", 1, 1, 1},   // NAME
         {"ambient", 3, 3, 0}, // R G B
+        {"select", 4, 4, 0},  // X1 Z1 X2 Z2
+        {"copy", 0, 0, 0},
+        {"paste", 2, 2, 0},   // X Z
         {"lens", 1, 1, 1},    // NAME ("none")
         {"undo", 0, 1, 0},    // [TIMES]
         {"redo", 0, 1, 0},    // [TIMES]

@@ -20,6 +20,7 @@
 #include "scenes/shared/SpriteDrawing.h"
 #include "scenes/shared/SpriteSheet.h"
 #include "stage_editing/StageLines.h"
+#include "stage_editing/StageSelection.h"
 #include "world/GridData.h"
 
 namespace pinwheel {
@@ -29,16 +30,22 @@ namespace {
 constexpr const char* module = "EditorScene";
 // The status band's height at 640 × 480: two lines.
 constexpr float band_height = 40.0f;
+// The side of a palette picture's texture: sharp at the widest palette.
+constexpr int picture_side = 64;
 // The problems listed at the foot at most; the count says how many more.
 constexpr int shown_problems = 4;
 
-constexpr D3DCOLOR band = 0xB31D3557;          // the status line and the panels' ground
-constexpr D3DCOLOR panel = 0xD9FFFFFF;         // the palette's and the problems' cards
+// The band and the cards are opaque: drawn without blending they cost the
+// software renderer a fraction of a see-through card over the city.
+constexpr D3DCOLOR band = 0xFF223A5C;          // the status line
+constexpr D3DCOLOR panel = 0xFFF4F7FA;         // the palette's and the problems' cards
+constexpr D3DCOLOR card_shadow = 0x80000000;   // their shadow, at the left and below
 constexpr D3DCOLOR soft_ink = 0xFF56708F;      // the Japanese beside an English label
 constexpr D3DCOLOR focus_band = 0x80FFAA11;    // the tool in hand
 constexpr D3DCOLOR placeable = 0xFF33DD66;     // the cursor where the game would place the piece
 constexpr D3DCOLOR overlapping = 0xFFFF3333;   // and where it would not
 constexpr D3DCOLOR moving = 0xFFFFAA11;        // a piece being moved
+constexpr D3DCOLOR selected = 0xFF33BBFF;      // the group chosen to copy
 constexpr D3DCOLOR good = 0xFF2E9E4F;
 constexpr D3DCOLOR warning = 0xFFC0392B;
 
@@ -71,6 +78,7 @@ bool EditorScene::render() {
     if (trial_) {
         trial_->render();
     } else {
+        if (!pictures_) pictures_ = std::make_unique<PalettePictures>(direct_3d, picture_side, panel);
         refresh_view();
         if (!pending_preview_.empty()) {
             if (view_) write_preview(pending_preview_);
@@ -91,12 +99,24 @@ bool EditorScene::render() {
     // The sheet went with the caches when a stage was made or let go.
     if (!sprite_texture_) sprite_texture_ = direct_3d->get_texture_manager()->load("sprite", "media/image/title.png");
 
+    if (!trial_) {
+        // The pictures of the rows in view not drawn yet: each drawn once, outside the frame's scene.
+        const auto [first, shown] = palette_rows();
+        for (int i = first; i < first + shown; ++i)
+            if (const std::string model = picture_model(tools_[i]); !model.empty()) pictures_->picture(model);
+    }
     check(device->BeginScene(), module, __LINE__);
     ID3DXSprite* sprite = direct_3d->get_sprite();
+    if (!trial_) {
+        check(sprite->Begin(0), module, __LINE__);
+        draw_opaque_panels();
+        reset_sprite_transform(sprite);
+        check(sprite->End(), module, __LINE__);
+    }
     check(sprite->Begin(D3DXSPRITE_ALPHABLEND), module, __LINE__);
     if (!trial_) {
         draw_cursor();
-        draw_panels();
+        draw_panel_marks();
     }
     reset_sprite_transform(sprite);
     check(sprite->End(), module, __LINE__);
@@ -169,7 +189,30 @@ RECT EditorScene::problems_box() {
 }
 
 int EditorScene::palette_pitch() const {
-    return get_direct_3d()->get_font(scaled_pixels(12.0f, screen_scale(get_width(), get_height())))->get_height();
+    // Two lines of its font: the name stands in the middle, its picture beside it.
+    return 2 * get_direct_3d()->get_font(scaled_pixels(12.0f, screen_scale(get_width(), get_height())))->get_height();
+}
+
+std::pair<int, int> EditorScene::palette_rows() {
+    const RECT palette = palette_box();
+    const float scale = screen_scale(get_width(), get_height());
+    const int rows = std::max(1, static_cast<int>((palette.bottom - palette.top - std::lround(8 * scale)) / palette_pitch()));
+    const int count = static_cast<int>(tools_.size());
+    const int first = std::clamp(tool_ - rows / 2, 0, std::max(0, count - rows));
+    return {first, std::min(rows, count - first)};
+}
+
+std::string EditorScene::picture_model(const EditorTool& tool) {
+    switch (tool.kind) {
+    case EditorTool::Kind::piece:
+        if (const GridData* piece = occupancy_.find_piece(tool.name); piece && !piece->get_mesh_file(0).empty())
+            return "media/model/" + piece->get_mesh_file(0);
+        return "";
+    case EditorTool::Kind::goal: return "media/model/goal.x";
+    case EditorTool::Kind::item: return "media/model/" + tool.name + ".x";
+    case EditorTool::Kind::start: break;
+    }
+    return "";
 }
 
 void EditorScene::draw_line(float x0, float y0, float x1, float y1, D3DCOLOR colour, float width) {
@@ -213,9 +256,25 @@ void EditorScene::draw_cursor() {
         }
     }
     const D3DXMATRIX m = view_->view_matrix() * view_->projection_matrix();
-    const float xs[2] = {static_cast<float>(x0), static_cast<float>(x1)};
+    draw_selection(m, thin);
+    if (pasting_) {
+        // The paste's outline instead of the tool's: red where it would not be placed.
+        const CellBox box = paste_footprint(cursor_->x, cursor_->z);
+        draw_box(m, static_cast<float>(box.x0), static_cast<float>(box.z0), static_cast<float>(box.x1),
+                 static_cast<float>(box.z1), 0.0f, 2.0f, paste_would_place(cursor_->x, cursor_->z) ? placeable : overlapping,
+                 thin);
+        return;
+    }
+    draw_box(m, static_cast<float>(x0), static_cast<float>(z0), static_cast<float>(x1), static_cast<float>(z1), bottom,
+             top, colour, thin);
+}
+
+void EditorScene::draw_box(const D3DXMATRIX& m, float x0, float z0, float x1, float z1, float bottom, float top,
+                           D3DCOLOR colour, float thin) {
+    const int width = get_width(), height = get_height();
+    const float xs[2] = {x0, x1};
     const float ys[2] = {bottom + 0.05f, top};
-    const float zs[2] = {static_cast<float>(z0), static_cast<float>(z1)};
+    const float zs[2] = {z0, z1};
     ScreenPoint corner[2][2][2];
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)
@@ -233,71 +292,82 @@ void EditorScene::draw_cursor() {
         for (int k = 0; k < 2; ++k) edge(corner[i][0][k], corner[i][1][k]);
 }
 
-void EditorScene::draw_panels() {
+void EditorScene::draw_selection(const D3DXMATRIX& m, float thin) {
+    const std::optional<CellRectangle> chosen = selection();
+    if (!chosen) return;
+    // A flat rectangle on the ground around the chosen cells.
+    draw_box(m, static_cast<float>(chosen->x0), static_cast<float>(chosen->z0), static_cast<float>(chosen->x1 + 1),
+             static_cast<float>(chosen->z1 + 1), 0.0f, 0.3f, selected, thin);
+}
+
+CellBox EditorScene::paste_footprint(int x, int z) {
+    // Every pasted piece's footprint, and every item's cell, joined.
+    CellBox whole{x, z, x + 1, z + 1};
+    bool first = true;
+    for (const StageLine& line : clipboard_.lines) {
+        std::array<float, 3> place{};
+        place_of(line, place);
+        const int to_x = static_cast<int>(place[0]) + x - clipboard_.x, to_z = static_cast<int>(place[2]) + z - clipboard_.z;
+        CellBox box{to_x, to_z, to_x + 1, to_z + 1};
+        if (line.kind == StageLineKind::piece) {
+            if (const GridData* piece = occupancy_.find_piece(line.name))
+                box = footprint_of(to_x, to_z, line.given > 4 ? line.turn : 0, piece->get_width(), piece->get_depth());
+        }
+        if (first) whole = box;
+        whole = CellBox{std::min(whole.x0, box.x0), std::min(whole.z0, box.z0), std::max(whole.x1, box.x1),
+                        std::max(whole.z1, box.z1)};
+        first = false;
+    }
+    return whole;
+}
+
+void EditorScene::draw_opaque_panels() {
     ID3DXSprite* sprite = get_direct_3d()->get_sprite();
     const int width = get_width(), height = get_height();
     const float scale = screen_scale(width, height);
     auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
-
     draw_stretched(sprite, sprite_texture_, sheet::white_square, RECT{0, 0, width, px(band_height)}, band);
-    // The palette at the left, the tool in hand lit.
     const RECT palette = palette_box();
-    draw_card(sprite, sprite_texture_, palette, panel, 3.0f * scale);
+    draw_stretched(sprite, sprite_texture_, sheet::white_square, palette, panel);
+    draw_stretched(sprite, sprite_texture_, sheet::white_square, problems_box(), panel);
+    // Each row's picture, on the card's own ground.
+    const auto [first, shown] = palette_rows();
     const int pitch = palette_pitch();
-    const int rows = std::max(1, static_cast<int>((palette.bottom - palette.top - px(8)) / pitch));
-    const int first = std::clamp(tool_ - rows / 2, 0, std::max(0, static_cast<int>(tools_.size()) - rows));
+    for (int i = 0; i < shown; ++i) {
+        const std::string model = picture_model(tools_[first + i]);
+        IDirect3DTexture9* picture = model.empty() || !pictures_ ? nullptr : pictures_->picture(model);
+        if (!picture) continue;
+        const LONG top = palette.top + px(4) + i * pitch + px(1);
+        const RECT whole{0, 0, picture_side, picture_side};
+        draw_stretched(sprite, picture, whole, RECT{palette.left + px(4), top, palette.left + px(4) + pitch - px(2), top + pitch - px(2)},
+                       0xFFFFFFFF);
+    }
+}
+
+void EditorScene::draw_shadow_of(const RECT& card) {
+    // Only the strips the opaque card leaves uncovered: its left and its foot.
+    ID3DXSprite* sprite = get_direct_3d()->get_sprite();
+    const LONG shift = std::lround(3.0f * screen_scale(get_width(), get_height()));
+    draw_stretched(sprite, sprite_texture_, sheet::white_square,
+                   RECT{card.left - shift, card.top + shift, card.left, card.bottom + shift}, card_shadow);
+    draw_stretched(sprite, sprite_texture_, sheet::white_square,
+                   RECT{card.left, card.bottom, card.right - shift, card.bottom + shift}, card_shadow);
+}
+
+void EditorScene::draw_panel_marks() {
+    ID3DXSprite* sprite = get_direct_3d()->get_sprite();
+    const float scale = screen_scale(get_width(), get_height());
+    auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
+    const RECT palette = palette_box();
+    draw_shadow_of(palette);
+    draw_shadow_of(problems_box());
+    // The tool in hand lit.
+    const int pitch = palette_pitch();
+    const auto [first, rows] = palette_rows();
     if (tool_ >= first && tool_ < first + rows) {
         const LONG top = palette.top + px(4) + (tool_ - first) * pitch;
         draw_stretched(sprite, sprite_texture_, sheet::white_square, RECT{palette.left, top, palette.right, top + pitch},
                        focus_band);
-    }
-    // The problems at the foot.
-    draw_card(sprite, sprite_texture_, problems_box(), panel, 3.0f * scale);
-    draw_piece_picture();
-}
-
-void EditorScene::draw_piece_picture() {
-    // The piece in hand seen from above, turned as it would be placed: each
-    // cell shaded by its height, springy cells in blue, open ground pale.
-    const EditorTool& tool = tools_[tool_];
-    if (tool.kind != EditorTool::Kind::piece) return;
-    const GridData* piece = occupancy_.find_piece(tool.name);
-    if (!piece || piece->get_width() < 1 || piece->get_depth() < 1) return;
-    ID3DXSprite* sprite = get_direct_3d()->get_sprite();
-    const int width = get_width(), height = get_height();
-    const float scale = screen_scale(width, height);
-    auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
-    const RECT frame{width - px(96), px(band_height + 8), width - px(8), px(band_height + 96)};
-    draw_card(sprite, sprite_texture_, frame, panel, 3.0f * scale);
-    const bool across = cursor_turn_ == 90 || cursor_turn_ == 270;
-    const int columns = across ? piece->get_depth() : piece->get_width();
-    const int rows = across ? piece->get_width() : piece->get_depth();
-    const float cell = std::min((frame.right - frame.left - px(8)) / static_cast<float>(columns),
-                                (frame.bottom - frame.top - px(8)) / static_cast<float>(rows));
-    const float left = (frame.left + frame.right - cell * columns) / 2.0f;
-    const float top = (frame.top + frame.bottom - cell * rows) / 2.0f;
-    const int tallest = std::max(1, tallest_cell(*piece));
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            // The cell of the piece that lands here once turned, far rows (+z) at the top.
-            const int cx = column, cz = rows - 1 - row;
-            int i = cx, j = cz;
-            switch (cursor_turn_) {
-            case 90: i = rows - 1 - cz, j = cx; break;
-            case 180: i = columns - 1 - cx, j = rows - 1 - cz; break;
-            case 270: i = cz, j = columns - 1 - cx; break;
-            default: break;
-            }
-            const GridCell& grid_cell = piece->get_cell(i, j);
-            D3DCOLOR colour = 0xFFE8EEF4;
-            if (grid_cell.height > 0) {
-                const int shade = 200 - 150 * grid_cell.height / tallest;
-                colour = grid_cell.bound ? 0xFF3B7DD8 : D3DCOLOR(0xFF000000u | shade << 16 | shade << 8 | shade);
-            }
-            const RECT box{static_cast<LONG>(left + column * cell), static_cast<LONG>(top + row * cell),
-                           static_cast<LONG>(left + (column + 1) * cell), static_cast<LONG>(top + (row + 1) * cell)};
-            draw_stretched(sprite, sprite_texture_, sheet::white_square, box, colour);
-        }
     }
 }
 
@@ -338,19 +408,19 @@ void EditorScene::draw_texts() {
     // The palette in two draws: the names, and at the right the Japanese of
     // the start, goal and items and the turn of the piece in hand.
     const RECT palette = palette_box();
-    const int pitch = palette_pitch();
-    const int rows = std::max(1, (palette.bottom - palette.top - px(8)) / pitch);
-    const int first = std::clamp(tool_ - rows / 2, 0, std::max(0, static_cast<int>(tools_.size()) - rows));
+    const auto [first, rows] = palette_rows();
     std::string names, right_column;
-    for (int i = first; i < std::min<int>(first + rows, static_cast<int>(tools_.size())); ++i) {
+    for (int i = first; i < first + rows; ++i) {
         const EditorTool& tool = tools_[i];
-        names += (tool.kind == EditorTool::Kind::piece ? tool.name : std::string(tool.label.english)) + "\n";
+        names += (tool.kind == EditorTool::Kind::piece ? tool.name : std::string(tool.label.english)) + "\n\n";
         if (tool.kind != EditorTool::Kind::piece) right_column += tool.label.japanese;
         else if (i == tool_) right_column += std::to_string(cursor_turn_);
-        right_column += "\n";
+        right_column += "\n\n";
     }
-    const int text_top = palette.top + px(4) + (pitch - small->get_height()) / 2;
-    small->draw_text(palette.left + px(6), text_top, names.c_str(), colour::ink);
+    // Each name in the middle of its row of two lines, right of its picture.
+    const int text_top = palette.top + px(4) + small->get_height() / 2;
+    const int text_left = palette.left + px(4) + palette_pitch() + px(4);
+    small->draw_text(text_left, text_top, names.c_str(), colour::ink);
     small->draw_text_in(RECT{palette.left, text_top, palette.right - px(6), palette.bottom}, right_column.c_str(),
                         DT_RIGHT | DT_NOCLIP, soft_ink);
 

@@ -1,6 +1,7 @@
 #include "scenes/editor/EditorScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "base/Exception.h"
@@ -65,6 +66,7 @@ void EditorScene::open(const std::string& stage_name) {
 }
 
 void EditorScene::close() {
+    pictures_.reset();
     if (trial_) trial_->close();
     if (view_) view_->close();
 }
@@ -225,13 +227,90 @@ void EditorScene::redo() {
     say({"Nothing to redo.", "\x82\xE2\x82\xE8\x92\xBC\x82\xB7\x82\xE0\x82\xCC\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});  // やり直すものがありません
 }
 
+void EditorScene::mark_corner() {
+    if (corner_) {
+        corner_.reset();
+        far_corner_.reset();
+        return;
+    }
+    if (cursor_) corner_ = std::array<int, 2>{cursor_->x, cursor_->z};
+}
+
+void EditorScene::select(int x1, int z1, int x2, int z2) {
+    corner_ = std::array<int, 2>{x1, z1};
+    far_corner_ = std::array<int, 2>{x2, z2};
+}
+
+std::optional<CellRectangle> EditorScene::selection() {
+    if (!corner_) return std::nullopt;
+    if (far_corner_) return CellRectangle((*corner_)[0], (*corner_)[1], (*far_corner_)[0], (*far_corner_)[1]);
+    if (!cursor_) return std::nullopt;
+    return CellRectangle((*corner_)[0], (*corner_)[1], cursor_->x, cursor_->z);
+}
+
+bool EditorScene::copy_selection() {
+    const std::optional<CellRectangle> chosen = selection();
+    StageClipboard copied = chosen ? copy_of(editor_.stage(), *chosen) : StageClipboard{};
+    if (copied.empty()) {
+        say({"Nothing to copy: mark a corner (B) and take the cursor over pieces.",
+             "\x83\x52\x83\x73\x81\x5B\x82\xB7\x82\xE9\x82\xE0\x82\xCC\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});  // コピーするものがありません
+        return false;
+    }
+    say({std::to_string(copied.lines.size()) + " copied: Ctrl+V pastes at the cursor.",
+         std::to_string(copied.lines.size()) + "\x8C\xC2\x83\x52\x83\x73\x81\x5B\x82\xB5\x82\xDC\x82\xB5\x82\xBD"});  // 個コピーしました
+    clipboard_ = std::move(copied);
+    corner_.reset();
+    far_corner_.reset();
+    pasting_ = true;
+    return true;
+}
+
+bool EditorScene::paste_would_place(int x, int z) {
+    refresh_occupancy();
+    for (const StageLine& line : clipboard_.lines) {
+        if (line.kind != StageLineKind::piece) continue;
+        std::array<float, 3> place{};
+        place_of(line, place);
+        const int to_x = static_cast<int>(place[0]) + x - clipboard_.x, to_z = static_cast<int>(place[2]) + z - clipboard_.z;
+        if (!occupancy_.would_place(line.name, to_x, to_z, line.given > 4 ? line.turn : 0)) return false;
+    }
+    return true;
+}
+
+bool EditorScene::paste_at(int x, int z) {
+    if (clipboard_.empty()) {
+        say({"Nothing copied to paste.", "\x83\x52\x83\x73\x81\x5B\x82\xB5\x82\xBD\x82\xE0\x82\xCC\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});  // コピーしたものがありません
+        return false;
+    }
+    const Message refused{"The paste would overlap or leave the field: not pasted.", "\x82\xBB\x82\xB1\x82\xC9\x82\xCD\x93\x5C\x82\xE8\x95\x74\x82\xAF\x82\xE7\x82\xEA\x82\xDC\x82\xB9\x82\xF1"};  // そこには貼り付けられません
+    if (!paste_would_place(x, z)) {
+        say(refused);
+        return false;
+    }
+    refresh_occupancy();
+    const int skipped = occupancy_.skipped_count();
+    const std::vector<std::size_t> pasted = editor_.paste(clipboard_.lines, static_cast<float>(x - clipboard_.x), 0.0f,
+                                                          static_cast<float>(z - clipboard_.z));
+    // Pieces copied over one another would overlap each other too: the whole paste goes.
+    refresh_occupancy();
+    const bool all_placed = std::all_of(pasted.begin(), pasted.end(), [&](std::size_t index) {
+        return editor_.stage().lines[index].kind != StageLineKind::piece || occupancy_.is_placed(index);
+    });
+    if (occupancy_.skipped_count() > skipped || !all_placed) {
+        editor_.undo();
+        say(refused);
+        return false;
+    }
+    return true;
+}
+
 bool EditorScene::is_cleared() const {
     return cleared_content_ && *cleared_content_ == editor_.history().content_version();
 }
 
 const std::vector<stage_check::Finding>& EditorScene::problems() {
     if (problems_version_ != editor_.history().version()) {
-        problems_ = stage_problems(editor_.stage());
+        problems_ = stage_problems(editor_.stage(), pieces_);
         problems_version_ = editor_.history().version();
     }
     return problems_;
@@ -315,7 +394,9 @@ std::string EditorScene::describe() {
     std::replace(message.begin(), message.end(), '\n', ' ');
     return "editor " + edited_name_ + " lines " + std::to_string(editor_.stage().lines.size()) + " problems " +
            std::to_string(problems().size()) + " cleared " + (is_cleared() ? "1" : "0") + " testing " +
-           (trial_ ? "1" : "0") + (message.empty() ? "" : " message " + message);
+           (trial_ ? "1" : "0") + (message.empty() ? "" : " message " + message) + " camera " +
+           std::to_string(std::lround(camera_.position_.x)) + " " + std::to_string(std::lround(camera_.position_.y)) +
+           " " + std::to_string(std::lround(camera_.position_.z)) + " " + std::to_string(std::lround(camera_.yaw_));
 }
 
 // --- Each frame ------------------------------------------------------------
@@ -396,8 +477,14 @@ void EditorScene::read_camera_keys() {
     move.tilt = input->mouse_dy_;
     move.forward = (Input::is_held(input->up_) ? 1.0f : 0.0f) - (Input::is_held(input->down_) ? 1.0f : 0.0f);
     move.side = (Input::is_held(input->right_) ? 1.0f : 0.0f) - (Input::is_held(input->left_) ? 1.0f : 0.0f);
-    move.rise = (Input::is_held(input->r_) ? 1.0f : 0.0f) - (Input::is_held(input->l_) ? 1.0f : 0.0f);
-    move.fast = input->is_key_held(VK_SHIFT);
+    // The pad's shoulders choose from the palette, as they choose items in
+    // play; its triggers go down and up, and its left stick pressed is Shift.
+    const bool up = (Input::is_held(input->r_) && !input->pad_holds_r()) ||
+                    input->is_pad_button_held(GAMEPAD_BUTTON_RIGHT_TRIGGER);
+    const bool down = (Input::is_held(input->l_) && !input->pad_holds_l()) ||
+                      input->is_pad_button_held(GAMEPAD_BUTTON_LEFT_TRIGGER);
+    move.rise = (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f);
+    move.fast = input->is_key_held(VK_SHIFT) || input->is_pad_button_held(GAMEPAD_BUTTON_LEFT_STICK);
     camera_.update(move);
 }
 
@@ -434,8 +521,11 @@ void EditorScene::use_tool_at_cursor() {
 void EditorScene::update_editing() {
     Input* input = get_input();
     if (Input::is_pressed(input->escape_)) {
-        if (moving_) {
+        if (moving_ || pasting_ || corner_) {
             moving_.reset();
+            pasting_ = false;
+            corner_.reset();
+            far_corner_.reset();
         } else if (editor_.history().is_changed() && !leaving_asked_) {
             leaving_asked_ = true;
             say(to_message(editor_text::unsaved));
@@ -449,13 +539,19 @@ void EditorScene::update_editing() {
     read_camera_keys();
     const int wheel = input->take_mouse_wheel();
     const int count = static_cast<int>(tools_.size());
-    if (wheel != 0 && count > 0) tool_ = ((tool_ - wheel) % count + count) % count;
+    if (wheel != 0 && count > 0) {
+        tool_ = ((tool_ - wheel) % count + count) % count;
+        pasting_ = false;  // a tool chosen places again
+    }
 
     refresh_occupancy();
     update_cursor();
 
     if (input->is_key_pressed('R')) cursor_turn_ = (cursor_turn_ + 90) % 360;
-    if (Input::is_pressed(input->a_)) use_tool_at_cursor();
+    if (Input::is_pressed(input->a_)) {
+        if (pasting_ && cursor_) paste_at(cursor_->x, cursor_->z);
+        else use_tool_at_cursor();
+    }
     if (cursor_) {
         const int x = cursor_->x, z = cursor_->z;
         if (Input::is_pressed(input->b_)) pick_up_at(x, z);
@@ -463,7 +559,11 @@ void EditorScene::update_editing() {
             if (moving_) use_tool_at_cursor();
             else moving_ = line_at(x, z);
         }
-        if (input->is_key_pressed('C')) {
+        const bool control = input->is_key_held(VK_CONTROL);
+        if (input->is_key_pressed('B')) mark_corner();
+        if (control && input->is_key_pressed('C')) copy_selection();
+        if (control && input->is_key_pressed('V')) paste_at(x, z);
+        if (!control && input->is_key_pressed('C')) {
             colour_index_ = (colour_index_ + 1) % static_cast<int>(std::size(piece_colours));
             recolour_at(x, z, piece_colours[colour_index_]);
         }

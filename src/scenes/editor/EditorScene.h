@@ -16,10 +16,12 @@
 #include "game/Scene.h"
 #include "scenes/editor/EditorTools.h"
 #include "scenes/editor/FreeCamera.h"
+#include "scenes/editor/PalettePictures.h"
 #include "stage_check/StageCheck.h"
 #include "stage_editing/CursorRay.h"
 #include "stage_editing/StageEditor.h"
 #include "stage_editing/StageOccupancy.h"
+#include "stage_editing/StageSelection.h"
 #include "world/GridDataManager.h"
 
 struct IDirect3DTexture9;
@@ -65,6 +67,13 @@ public:
     void set_lens(const std::string& name);
     void undo();
     void redo();
+    // The group: a rectangle of cells from a marked corner to the cursor (or
+    // to a given corner), copied, and pasted with its corner at a cell; a
+    // paste that would overlap is refused and said.
+    void mark_corner();
+    void select(int x1, int z1, int x2, int z2);
+    bool copy_selection();
+    bool paste_at(int x, int z);
     // Test-play from the start, or from the cursor (which proves nothing for saving).
     void start_test(bool from_cursor);
     void end_test();
@@ -109,10 +118,26 @@ private:
     bool guarded(Command command);
 
     void draw_cursor();
-    void draw_panels();
-    void draw_piece_picture();
+    // The selection's rectangle, and the paste's outline at the cursor.
+    void draw_selection(const D3DXMATRIX& view_projection, float thin);
+    void draw_box(const D3DXMATRIX& view_projection, float x0, float z0, float x1, float z1, float bottom, float top,
+                  D3DCOLOR colour, float thin);
+    std::optional<CellRectangle> selection();
+    // The cells a paste at (x, z) would cover, and whether every piece of it would be placed.
+    CellBox paste_footprint(int x, int z);
+    bool paste_would_place(int x, int z);
+    // The band and the cards with the palette's pictures, drawn without
+    // blending; then what lies over them or beside them blended: the cards'
+    // shadows and the tool in hand lit.
+    void draw_opaque_panels();
+    void draw_panel_marks();
+    void draw_shadow_of(const RECT& card);
     // The palette's card, and the height of each of its rows (its font's).
     RECT palette_box();
+    // The palette's rows in view: the first, and how many.
+    std::pair<int, int> palette_rows();
+    // The model file of a tool's picture ("" for none: the start).
+    std::string picture_model(const EditorTool& tool);
     RECT problems_box();
     int palette_pitch() const;
     void draw_texts();
@@ -145,6 +170,10 @@ private:
     std::vector<EditorTool> tools_;
     int tool_ = 0;
     std::optional<std::size_t> moving_;  // the line being moved (G), if any
+    std::optional<std::array<int, 2>> corner_;      // the selection's marked corner (B)
+    std::optional<std::array<int, 2>> far_corner_;  // its other corner, when not the cursor
+    StageClipboard clipboard_;
+    bool pasting_ = false;  // the paste's outline follows the cursor
     int colour_index_ = 0;
     int sky_index_ = 0, music_index_ = 0, ambient_index_ = 0, lens_index_ = 0;
 
@@ -156,6 +185,7 @@ private:
     std::string typed_name_;
     std::string pending_preview_;  // the preview to draw with the next frame
     IDirect3DTexture9* sprite_texture_ = nullptr;
+    std::unique_ptr<PalettePictures> pictures_;
 };
 
 }  // namespace pinwheel

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -210,6 +214,97 @@ TEST_F(EditorRun, ShowsThePaletteARedOverlapTheProblemsAndTheHelp) {
         ASSERT_EQ(result.exit_code, 0) << result.output;
         EXPECT_TRUE(std::filesystem::exists(folder_ / ("editor-" + size + ".png")));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The camera's x, y, z and yaw from a report line of the editor.
+std::array<int, 4> camera_in(const std::string& line) {
+    std::array<int, 4> camera{};
+    std::istringstream words(line.substr(line.find(" camera ") + 8));
+    for (int& value : camera) words >> value;
+    return camera;
+}
+
+TEST_F(EditorRun, APadLooksWalksRisesAndGoesFasterWithoutItsShouldersRising) {
+    const auto result = run(
+        "pad attach\n"
+        "editor pads\nframes 2\n"
+        "edit camera 500 30 500 0 25\n"
+        "report report.txt\n"
+        "pad axis lefty -32768\nframes 10\npad axis lefty 0\nreport report.txt\n"
+        "pad button righttrigger down\nframes 10\npad button righttrigger up\nreport report.txt\n"
+        "pad button lefttrigger down\nframes 4\npad button lefttrigger up\nreport report.txt\n"
+        "pad button leftstick down\npad axis lefty -32768\nframes 10\npad axis lefty 0\n"
+        "pad button leftstick up\nreport report.txt\n"
+        "pad axis rightx 32767\nframes 10\npad axis rightx 0\nreport report.txt\n"
+        "pad button rightshoulder down\nframes 10\npad button rightshoulder up\nreport report.txt\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::vector<std::string> lines = report();
+    ASSERT_EQ(lines.size(), 7u);
+    std::vector<std::array<int, 4>> seen;
+    for (const std::string& line : lines) seen.push_back(camera_in(line));
+    EXPECT_EQ(seen[0], (std::array<int, 4>{500, 30, 500, 0}));
+    EXPECT_EQ(seen[1], (std::array<int, 4>{500, 30, 505, 0})) << "the left stick walks";
+    EXPECT_EQ(seen[2], (std::array<int, 4>{500, 35, 505, 0})) << "the right trigger rises";
+    EXPECT_EQ(seen[3], (std::array<int, 4>{500, 33, 505, 0})) << "the left trigger goes down";
+    EXPECT_EQ(seen[4], (std::array<int, 4>{500, 33, 535, 0})) << "the left stick pressed is faster";
+    EXPECT_GT(seen[5][3], 0) << "the right stick turns the view";
+    EXPECT_EQ(seen[6][1], seen[5][1]) << "a shoulder chooses from the palette and does not rise";
+}
+
+// The palette's rows show each piece drawn by the game: the first row's
+// picture (the row not in hand, so not lit) is not the bare card.
+TEST_F(EditorRun, ThePaletteShowsAPictureOfEachPiece) {
+    folder_.write("pinwheel.config", "video.width 640\nvideo.height 480\n");
+    const auto result = run("editor pictures\nframes 2\nedit tool block-4\nframes 2\nshot palette.png\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const test_support::Screenshot shot = test_support::read_screenshot(folder_ / "palette.png");
+    ASSERT_EQ(shot.width, 640);
+    // The first row's picture: 22 pixels square at (10, 53) at 640 × 480.
+    int coloured = 0;
+    for (int y = 55; y < 73; ++y)
+        for (int x = 12; x < 30; ++x) {
+            const std::uint32_t p = shot.at(x, y);
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            if (std::abs(r - 0xF4) + std::abs(g - 0xF7) + std::abs(b - 0xFA) > 40) ++coloured;
+        }
+    EXPECT_GT(coloured, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A group chosen, copied and pasted is one step; a paste over a piece is
+// refused and said; and the outlines are drawn.
+TEST_F(EditorRun, AGroupIsCopiedAndPastedAsOneStepAndNeverOverAPiece) {
+    const auto result = run(
+        "editor group\nframes 2\n"
+        "edit place building-50 500 520 0\n"
+        "edit place house-a 512 520 0\n"
+        "edit item balloon 505 2 525 0\n"
+        "edit camera 506 40 490 0 50\n"
+        "edit select 500 520 515 530\n"
+        "frames 2\nshot selection.png\n"
+        "edit copy\n"
+        "edit paste 500 540\n"
+        "report report.txt\n"
+        "edit camera 520 60 500 -20 50\n"
+        "frames 2\nshot paste.png\n"
+        "edit undo\n"
+        "report report.txt\n"
+        "edit paste 505 520\n");
+    EXPECT_NE(result.exit_code, 0) << "the paste over the building is refused";
+    EXPECT_NE(result.output.find("edit paste: nothing to act on (The paste would overlap"), std::string::npos)
+        << result.output;
+    const std::vector<std::string> lines = report();
+    ASSERT_EQ(lines.size(), 2u);
+    // The new stage's one line, three placed, three pasted; then the paste undone whole.
+    EXPECT_NE(lines[0].find("lines 7 "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("lines 4 "), std::string::npos) << lines[1];
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     pinwheel::StageEditor editor(pinwheel::read_stage_text(text));
-    pinwheel::stage_problems(editor.stage());
+    // One catalogue for both checks, as the editor keeps it.
+    pinwheel::GridDataManager pieces;
+    pinwheel::stage_problems(editor.stage(), pieces);
     stamp_and_ask(editor.stage());
 
     const std::size_t count = editor.stage().lines.size();
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (count > 0) editor.pick_up(count - 1);
     editor.set_goal(1.0f, 2.0f, 3.0f);
     stamp_and_ask(editor.stage());
-    pinwheel::stage_problems(editor.stage());
+    pinwheel::stage_problems(editor.stage(), pieces);
 
     // Every step undone, then redone and undone again.
     while (editor.undo()) {
