@@ -249,6 +249,11 @@ struct D3DVIEWPORT9 {
     float MinZ, MaxZ;
 };
 
+// A rectangle of a target to clear: x2 and y2 lie outside it.
+struct D3DRECT {
+    LONG x1, y1, x2, y2;
+};
+
 struct D3DADAPTER_IDENTIFIER9 {
     char Driver[512];
     char Description[512];
@@ -461,7 +466,7 @@ public:
     virtual HRESULT Present(const RECT* source, const RECT* dest, HWND window_override, const void* dirty_region) = 0;
     virtual HRESULT BeginScene() = 0;
     virtual HRESULT EndScene() = 0;
-    virtual HRESULT Clear(DWORD count, const void* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) = 0;
+    virtual HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) = 0;
     virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) = 0;
     virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) = 0;
     virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) = 0;

@@ -134,6 +134,28 @@ TEST_F(DeviceTest, ThePresentedPictureIsReadAsShownOrTheReadFails) {
     }
 }
 
+// Clearing rectangles clears them alone, each within the target; a count
+// without rectangles, or rectangles without a count, is refused.
+TEST_F(DeviceTest, ClearingRectanglesLeavesTheRestOfThePicture) {
+    create(64, 64);
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    const D3DRECT rects[] = {{2, 4, 10, 8}, {60, 60, 80, 90}, {30, 30, 20, 40}};
+    EXPECT_EQ(device->Clear(3, rects, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Clear(1, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->Clear(0, rects, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3DERR_INVALIDCALL);
+    device->EndScene();
+    const platform::Picture shown = present();
+    struct Case {
+        int x, y;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {{2, 4, 0xFFFF0000u},  {9, 7, 0xFFFF0000u},  {10, 7, 0xFF000000u}, {9, 8, 0xFF000000u},
+                          {1, 4, 0xFF000000u},  {63, 63, 0xFFFF0000u}, {60, 59, 0xFF000000u}, {25, 35, 0xFF000000u}};
+    for (const Case& c : cases) EXPECT_EQ(pixel(shown, c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
 TEST_F(DeviceTest, DisplayModesAreListedSmallestFirst) {
     create(64, 64);
     IDirect3D9* d3d = direct_3d_->get_direct_3d();

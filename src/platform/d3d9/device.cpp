@@ -590,8 +590,8 @@ HRESULT Device::EndScene() {
     return D3D_OK;
 }
 
-HRESULT Device::Clear(DWORD count, const void* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
-    if (count != 0 || rects) return D3DERR_INVALIDCALL;
+HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
+    if ((count == 0) != (rects == nullptr) || (count > 0 && !render_target_)) return D3DERR_INVALIDCALL;
     make_current();
     bind_target();
     GLbitfield mask = 0;
@@ -610,7 +610,24 @@ HRESULT Device::Clear(DWORD count, const void* rects, DWORD flags, D3DCOLOR colo
         glClearStencil(static_cast<GLint>(stencil));
         mask |= GL_STENCIL_BUFFER_BIT;
     }
-    if (mask) glClear(mask);
+    if (!mask) return D3D_OK;
+    if (count == 0) {
+        glClear(mask);
+        return D3D_OK;
+    }
+    // Only the rectangles, each within the target. Targets keep their top
+    // row first, as the rectangles count rows, so they map straight across.
+    const LONG width = static_cast<LONG>(render_target_->width());
+    const LONG height = static_cast<LONG>(render_target_->height());
+    glEnable(GL_SCISSOR_TEST);
+    for (DWORD i = 0; i < count; ++i) {
+        const LONG left = std::max<LONG>(rects[i].x1, 0), top = std::max<LONG>(rects[i].y1, 0);
+        const LONG right = std::min(rects[i].x2, width), bottom = std::min(rects[i].y2, height);
+        if (left >= right || top >= bottom) continue;
+        glScissor(left, top, right - left, bottom - top);
+        glClear(mask);
+    }
+    glDisable(GL_SCISSOR_TEST);
     return D3D_OK;
 }
 

@@ -326,10 +326,16 @@ void EditorScene::draw_opaque_panels() {
     const int width = get_width(), height = get_height();
     const float scale = screen_scale(width, height);
     auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
-    draw_stretched(sprite, sprite_texture_, sheet::white_square, RECT{0, 0, width, px(band_height)}, band);
+    // Plain colour cleared into rectangles: the software renderer fills them
+    // as memory, where a stretched sprite would be shaded pixel by pixel.
+    IDirect3DDevice9* device = get_direct_3d()->get_device();
+    const D3DRECT band_area{0, 0, width, px(band_height)};
+    check(device->Clear(1, &band_area, D3DCLEAR_TARGET, band, 1.0f, 0), module, __LINE__);
     const RECT palette = palette_box();
-    draw_stretched(sprite, sprite_texture_, sheet::white_square, palette, panel);
-    draw_stretched(sprite, sprite_texture_, sheet::white_square, problems_box(), panel);
+    const RECT problems = problems_box();
+    const D3DRECT cards[] = {{palette.left, palette.top, palette.right, palette.bottom},
+                             {problems.left, problems.top, problems.right, problems.bottom}};
+    check(device->Clear(2, cards, D3DCLEAR_TARGET, panel, 1.0f, 0), module, __LINE__);
     // Each row's picture, on the card's own ground.
     const auto [first, shown] = palette_rows();
     const int pitch = palette_pitch();
