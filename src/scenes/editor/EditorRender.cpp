@@ -486,8 +486,13 @@ void EditorScene::draw_help() {
     const int line_height = small->get_height();
     const int lines = static_cast<int>(std::size(editor_text::help)) * 2;
     const LONG box_height = lines * line_height + px(16);
-    const LONG box_width = std::min<LONG>(width - px(170), px(470));
-    const RECT box{px(160), px(band_height + 8), px(160) + box_width, px(band_height + 8) + box_height};
+    // As wide as its widest line with even margins, beside the palette and
+    // within the window.
+    LONG widest = 0;
+    for (const Label& line : editor_text::help)
+        widest = std::max<LONG>({widest, small->get_text_width(line.english), small->get_text_width(line.japanese)});
+    const LONG box_width = std::min<LONG>(width - px(160), widest + px(20));
+    const RECT box{px(156), px(band_height + 8), px(156) + box_width, px(band_height + 8) + box_height};
     check(sprite->Begin(D3DXSPRITE_ALPHABLEND), module, __LINE__);
     draw_card(sprite, sprite_texture_, box, 0xE6FFFFFF, 3.0f * scale);
     reset_sprite_transform(sprite);
