@@ -163,18 +163,30 @@ void GridObjectBatches::find_hidden(const std::vector<VisiblePiece>& pieces, con
 void GridObjectBatches::add_occluder(Direct3D9Mesh& mesh, const D3DXMATRIX& world_view_projection,
                                      OcclusionBuffer& buffer) {
     const D3DXMATRIX& m = world_view_projection;
-    for (const Direct3D9Mesh::OccluderFace& face : mesh.get_occluder_faces()) {
-        if (!mesh.is_subset_opaque(face.subset)) continue;
+    auto to_clip = [&](const D3DXVECTOR3& p) {
+        return D3DXVECTOR4(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41, p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
+                           p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43, p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44);
+    };
+    auto add_face = [&](const Direct3D9Mesh::OccluderFace& face) {
+        if (!mesh.is_subset_opaque(face.subset)) return;
         D3DXVECTOR4 clip[4];
-        for (int c = 0; c < face.corner_count; ++c) {
-            const D3DXVECTOR3& p = face.corners[c];
-            clip[c] = D3DXVECTOR4(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41,
-                                  p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
-                                  p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43,
-                                  p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44);
-        }
+        for (int c = 0; c < face.corner_count; ++c) clip[c] = to_clip(face.corners[c]);
         buffer.add_face(clip, face.corner_count);
+    };
+    for (const Direct3D9Mesh::OccluderBox& box : mesh.get_occluder_boxes()) {
+        const bool opaque = std::all_of(box.sides.begin(), box.sides.end(), [&](const Direct3D9Mesh::OccluderFace& side) {
+            return mesh.is_subset_opaque(side.subset);
+        });
+        D3DXVECTOR3 corners[8];
+        box.box.corners(corners);
+        D3DXVECTOR4 clip[8];
+        for (int c = 0; c < 8; ++c) clip[c] = to_clip(corners[c]);
+        // A box that cannot be taken whole still hides what its sides do.
+        if (!opaque || !buffer.add_box(clip, box.outward_wound, box.closed_below)) {
+            for (const Direct3D9Mesh::OccluderFace& side : box.sides) add_face(side);
+        }
     }
+    for (const Direct3D9Mesh::OccluderFace& face : mesh.get_occluder_faces()) add_face(face);
 }
 
 void GridObjectBatches::prepare(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view,
