@@ -101,6 +101,11 @@ TEST_F(FrontEndRun, AFreshSaveOffersTheFirstStageAndAClickBetweenCardsDoesNothin
                       "cursor 330 300\n"
                       "frames 2\n"
                       "shot select.png\n"
+                      "key RIGHT down\nframes 1\nkey RIGHT up\nframes 1\n"
+                      "shot keys_lead.png\n"
+                      "cursor 331 300\n"
+                      "frames 2\n"
+                      "shot pointer_back.png\n"
                       "click left\n"
                       "frames 2\n"
                       "expect scene stage_select\n"
@@ -117,6 +122,9 @@ TEST_F(FrontEndRun, AFreshSaveOffersTheFirstStageAndAClickBetweenCardsDoesNothin
     // The pointer's tip: its picture starts 5 pixels up and left of it.
     EXPECT_TRUE(near_color(pixel(shot("select.png"), 330, 300), FrontEndFolder::pointer));
     EXPECT_FALSE(near_color(pixel(shot("select.png"), 322, 292), FrontEndFolder::pointer));
+    // A key hides it while the focus leads; the mouse moving brings it back.
+    EXPECT_FALSE(near_color(pixel(shot("keys_lead.png"), 330, 300), FrontEndFolder::pointer));
+    EXPECT_TRUE(near_color(pixel(shot("pointer_back.png"), 331, 300), FrontEndFolder::pointer));
     // No next arrow: 0-1 is not cleared.
     EXPECT_FALSE(near_color(pixel(shot("select.png"), 591, 240), FrontEndFolder::arrow));
     // Without a story file the intro shows one frame: the noise and the waiting image.

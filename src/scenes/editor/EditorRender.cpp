@@ -89,7 +89,10 @@ bool EditorScene::render() {
             camera.position_ = camera_.position_;
             camera.rotation_ = camera.rotation_target_ = vector3(camera_.pitch_, camera_.yaw_, 0.0f);
             camera.update();
+            // The city is not drawn under the opaque band and cards.
+            view_->covered_areas_ = opaque_areas();
             view_->render();
+            view_->covered_areas_.clear();
         } else {
             check(device->BeginScene(), module, __LINE__);
             check(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF445566, 1.0f, 0), module, __LINE__);
@@ -321,21 +324,29 @@ CellBox EditorScene::paste_footprint(int x, int z) {
     return whole;
 }
 
+std::vector<RECT> EditorScene::opaque_areas() {
+    const float scale = screen_scale(get_width(), get_height());
+    return {RECT{0, 0, get_width(), static_cast<LONG>(std::lround(band_height * scale))}, palette_box(),
+            problems_box()};
+}
+
 void EditorScene::draw_opaque_panels() {
     ID3DXSprite* sprite = get_direct_3d()->get_sprite();
-    const int width = get_width(), height = get_height();
-    const float scale = screen_scale(width, height);
+    const float scale = screen_scale(get_width(), get_height());
     auto px = [scale](float design) { return static_cast<LONG>(std::lround(design * scale)); };
     // Plain colour cleared into rectangles: the software renderer fills them
     // as memory, where a stretched sprite would be shaded pixel by pixel.
     IDirect3DDevice9* device = get_direct_3d()->get_device();
-    const D3DRECT band_area{0, 0, width, px(band_height)};
-    check(device->Clear(1, &band_area, D3DCLEAR_TARGET, band, 1.0f, 0), module, __LINE__);
-    const RECT palette = palette_box();
-    const RECT problems = problems_box();
-    const D3DRECT cards[] = {{palette.left, palette.top, palette.right, palette.bottom},
-                             {problems.left, problems.top, problems.right, problems.bottom}};
-    check(device->Clear(2, cards, D3DCLEAR_TARGET, panel, 1.0f, 0), module, __LINE__);
+    const std::vector<RECT> areas = opaque_areas();
+    const RECT& band_area = areas[0];
+    const RECT& palette = areas[1];
+    const D3DRECT band_rect{band_area.left, band_area.top, band_area.right, band_area.bottom};
+    check(device->Clear(1, &band_rect, D3DCLEAR_TARGET, band, 1.0f, 0), module, __LINE__);
+    std::vector<D3DRECT> cards;
+    for (auto card = areas.begin() + 1; card != areas.end(); ++card)
+        cards.push_back(D3DRECT{card->left, card->top, card->right, card->bottom});
+    check(device->Clear(static_cast<DWORD>(cards.size()), cards.data(), D3DCLEAR_TARGET, panel, 1.0f, 0), module,
+          __LINE__);
     // Each row's picture, on the card's own ground.
     const auto [first, shown] = palette_rows();
     const int pitch = palette_pitch();
@@ -475,8 +486,13 @@ void EditorScene::draw_help() {
     const int line_height = small->get_height();
     const int lines = static_cast<int>(std::size(editor_text::help)) * 2;
     const LONG box_height = lines * line_height + px(16);
-    const LONG box_width = std::min<LONG>(width - px(170), px(470));
-    const RECT box{px(160), px(band_height + 8), px(160) + box_width, px(band_height + 8) + box_height};
+    // As wide as its widest line with even margins, beside the palette and
+    // within the window.
+    LONG widest = 0;
+    for (const Label& line : editor_text::help)
+        widest = std::max<LONG>({widest, small->get_text_width(line.english), small->get_text_width(line.japanese)});
+    const LONG box_width = std::min<LONG>(width - px(160), widest + px(20));
+    const RECT box{px(156), px(band_height + 8), px(156) + box_width, px(band_height + 8) + box_height};
     check(sprite->Begin(D3DXSPRITE_ALPHABLEND), module, __LINE__);
     draw_card(sprite, sprite_texture_, box, 0xE6FFFFFF, 3.0f * scale);
     reset_sprite_transform(sprite);

@@ -129,6 +129,8 @@ private:
     // The band and the cards with the palette's pictures, drawn without
     // blending; then what lies over them or beside them blended: the cards'
     // shadows and the tool in hand lit.
+    // The status band, the palette's card and the problems' card, in that order.
+    std::vector<RECT> opaque_areas();
     void draw_opaque_panels();
     void draw_panel_marks();
     void draw_shadow_of(const RECT& card);

@@ -42,6 +42,9 @@ public:
     const D3DXMATRIX& projection_matrix() const { return projection_; }
     // The editor's view: no lens and no fade, whatever the stage says.
     bool editing_view_ = false;
+    // Rectangles of the window that whoever draws over the view covers with
+    // something opaque (the editor's panels): the 3-D picture is not drawn there.
+    std::vector<RECT> covered_areas_;
 
     void update() override;
     bool render() override;
@@ -111,6 +114,7 @@ private:
     void release_lens_surfaces();
 
     void draw(Direct3D9Mesh* mesh, const D3DXMATRIX& world, int matrix_line, int commit_line);
+    void cover_areas(float scale);
     void draw_sky();
     void draw_ground();
     void draw_grid_objects();

@@ -145,6 +145,7 @@ bool GamePlayScene::render_current() {
     check(device->SetRenderState(D3DRS_ZENABLE, TRUE), 837);
     check(device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), 838);
     check(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, scene_clear_color, 1.0f, 0), 851);
+    cover_areas(scaled ? scale : 1.0f);
 
     D3DXVECTOR3 eye = to_d3d(camera.position_);
     D3DXVECTOR3 at = to_d3d(camera.look_at_);
@@ -209,6 +210,27 @@ bool GamePlayScene::render_current() {
     }
     check(device->EndScene(), 1310);
     return true;
+}
+
+// What the caller covers afterwards takes the nearest depth, so that the
+// depth test turns away every fragment of the city and the sky there.
+void GamePlayScene::cover_areas(float scale) {
+    if (covered_areas_.empty()) return;
+    // Each rectangle shrunk to the target's pixels that lie wholly inside it,
+    // and one more, so that a stretched picture's filter never reaches in.
+    const int inset = scale < 1.0f ? 1 : 0;
+    std::vector<D3DRECT> rects;
+    for (const RECT& area : covered_areas_) {
+        const D3DRECT rect{static_cast<LONG>(std::ceil(area.left * scale)) + inset,
+                           static_cast<LONG>(std::ceil(area.top * scale)) + inset,
+                           static_cast<LONG>(std::floor(area.right * scale)) - inset,
+                           static_cast<LONG>(std::floor(area.bottom * scale)) - inset};
+        if (rect.x1 < rect.x2 && rect.y1 < rect.y2) rects.push_back(rect);
+    }
+    if (rects.empty()) return;
+    check(get_direct_3d()->get_device()->Clear(static_cast<DWORD>(rects.size()), rects.data(), D3DCLEAR_ZBUFFER, 0,
+                                               0.0f, 0),
+          __LINE__);
 }
 
 // The sky, without fog; fog is on again afterwards.

@@ -91,7 +91,7 @@ void StageSelectScene::update() {
     focus_.fit(page);
     // The pointer moving takes the lead from the keys and pads; a direction
     // shows the focus where it is first, and moves it after.
-    if (menu.pointer_moved) focus_shown_ = false;
+    if (menu.pointer_moved || menu.click || menu.second_click) focus_shown_ = false;
     if (menu.direction != Direction::none) {
         if (focus_shown_) focus_.move(menu.direction, page);
         focus_shown_ = true;
@@ -181,8 +181,10 @@ bool StageSelectScene::render() {
     Input* input = get_input();
     const int width = get_width();
     const int height = get_height();
-    const int mouse_x = input->mouse_client_x_;
-    const int mouse_y = input->mouse_client_y_;
+    // While keys or a pad lead, the pointer is hidden and lights nothing: one
+    // thing lit at a time, until the mouse moves or clicks again.
+    const int mouse_x = focus_shown_ ? -100000 : input->mouse_client_x_;
+    const int mouse_y = focus_shown_ ? -100000 : input->mouse_client_y_;
     // The pointer's look follows the mouse's own button.
     const bool held = Input::is_held(input->mouse_left_);
     model_.set_client_size(width, height);
@@ -264,7 +266,7 @@ bool StageSelectScene::render() {
 
     draw_notice(sprite);
 
-    draw_pointer(sprite, sprite_texture_, mouse_x, mouse_y, held);
+    if (!focus_shown_) draw_pointer(sprite, sprite_texture_, mouse_x, mouse_y, held);
 
     reset_sprite_transform(sprite);
     check(sprite->End(), module, 269);

@@ -97,6 +97,14 @@ TEST_F(EditorRun, AStageBuiltFromNothingIsClearedSavedAndPlayedFromTheStageSelec
     ASSERT_TRUE(stbi_info((folder_ / "stage_ext/trial.png").c_str(), &width, &height, &channels));
     EXPECT_EQ(width, 512);
     EXPECT_EQ(height, 512);
+    // Drawn whole: the city and sky are left out only under the editor's own
+    // panels on the screen, never in the preview (whose top the band would
+    // leave in the view's bare clear colour).
+    const test_support::Screenshot preview = test_support::read_screenshot(folder_ / "stage_ext/trial.png");
+    int bare = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 512; ++x) bare += (preview.at(x, y) & 0xFFFFFFu) == 0xFFCCFFu;
+    EXPECT_LT(bare, 512 * 30 / 10);
     // The clear on the stage select counted, and kept its run.
     EXPECT_NE(read_file(folder_ / "save/pinwheel.save").find("stage_ext.trial 1"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "save/stage_ext.trial.replay"));

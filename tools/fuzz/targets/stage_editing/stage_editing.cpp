@@ -1,6 +1,6 @@
 // A player's stage file opened in the stage editor: its problems listed, its
-// pieces stamped as the game stamps them, every line moved, turned and picked
-// up, then all of it undone. Whatever the file holds must do that without a
+// pieces stamped as the game stamps them, a group copied and pasted, every
+// line moved, turned and picked up, then all of it undone. Whatever the file holds must do that without a
 // crash or an endless loop, and undoing everything must give back the very
 // bytes that were read.
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "stage_editing/StageEditor.h"
 #include "stage_editing/StageOccupancy.h"
 #include "stage_editing/StageProblems.h"
+#include "stage_editing/StageSelection.h"
 #include "stages/StageReader.h"
 #include "stages/StageWriter.h"
 #include "world/GridDataManager.h"
@@ -50,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pinwheel::GridDataManager pieces;
     pinwheel::stage_problems(editor.stage(), pieces);
     stamp_and_ask(editor.stage());
+
+    // A group chosen over part of the field, pasted beside itself as one step.
+    const pinwheel::StageClipboard copied = pinwheel::copy_of(editor.stage(), pinwheel::CellRectangle(0, 0, 600, 999));
+    if (!copied.empty()) editor.paste(copied.lines, 7.0f, 0.0f, -3.0f);
 
     const std::size_t count = editor.stage().lines.size();
     int moved = 0;
