@@ -5,7 +5,9 @@
 // technique; "[pass N vertex]" and "[pass N fragment]" hold the GLSL 3.30
 // shaders of pass N (numbered from 0) of the technique above; "[pass N states]"
 // lists render states the pass sets, one "NAME VALUE" a line (ZENABLE,
-// ZWRITEENABLE, ALPHABLENDENABLE, SRCBLEND, DESTBLEND, CULLMODE), which the
+// ZWRITEENABLE, ALPHABLENDENABLE, SRCBLEND, DESTBLEND, CULLMODE,
+// CLIPPLANEENABLE: TRUE when the vertex shader writes gl_ClipDistance[0]
+// and FALSE for one that does not), which the
 // effect puts back at End. Each shader gets "#version 330 core" and
 // d3d_position() (Direct3D clip position to GL) before the common part, and
 // each fragment shader d3d_pixel_position() (the pixel's centre counted from
@@ -184,13 +186,16 @@ void main() {
 
 [pass 0 states]
 // The game leaves out pieces that these faces hide, reckoning with back
-// faces culled as here.
+// faces culled as here, and cuts away what lies below a height it found hidden.
 ALPHABLENDENABLE FALSE
 CULLMODE CCW
+CLIPPLANEENABLE TRUE
 
 [pass 0 vertex]
 // Instances of a city piece's subset: each brings the rows of its
-// WorldViewProjection (texture coordinates 1 to 4) and its colour (5).
+// WorldViewProjection (texture coordinates 1 to 4), its colour (5) and the
+// height in the model below which nearer pieces hide it (6, x): what lies
+// below is cut away before it is rasterised.
 in vec3 in_position;
 in vec3 in_texcoord;
 in vec4 in_texcoord1;
@@ -198,6 +203,7 @@ in vec4 in_texcoord2;
 in vec4 in_texcoord3;
 in vec4 in_texcoord4;
 in vec4 in_texcoord5;
+in vec4 in_texcoord6;
 out vec2 texcoord;
 out float distance;
 flat out vec4 piece_color;
@@ -208,6 +214,7 @@ void main() {
     distance = position.w;
     piece_color = in_texcoord5;
     gl_Position = d3d_position(position);
+    gl_ClipDistance[0] = in_position.y - in_texcoord6.x;
 }
 
 [pass 0 fragment]
@@ -226,6 +233,7 @@ void main() {
 ALPHABLENDENABLE TRUE
 SRCBLEND SRCALPHA
 DESTBLEND INVSRCALPHA
+CLIPPLANEENABLE FALSE
 
 [pass 1 vertex]
 // The sky and the ground as technique_0's pass 0 draws them, but on the far plane: they
@@ -257,9 +265,10 @@ void main() {
 ALPHABLENDENABLE TRUE
 SRCBLEND SRCALPHA
 DESTBLEND INVSRCALPHA
+CLIPPLANEENABLE FALSE
 
 [pass 2 vertex]
-// Instances as in pass 0.
+// Instances as in pass 0, whole.
 in vec3 in_position;
 in vec3 in_texcoord;
 in vec4 in_texcoord1;

@@ -78,7 +78,7 @@ void GridObjectBatches::add_draws(std::vector<Entry>& entries, bool nearest_firs
             const PieceData& piece = pieces_[entries[i].piece];
             D3DXVECTOR4 color = piece.color;
             color.w = entries[i].alpha;
-            instances_.add({piece.world_view_projection, color});
+            instances_.add({piece.world_view_projection, color, D3DXVECTOR4(piece.hidden_below, 0, 0, 0)});
         }
     }
     entries.clear();
@@ -139,9 +139,15 @@ void GridObjectBatches::find_hidden(const std::vector<VisiblePiece>& pieces, con
             hidden_[i] = 1;
             continue;
         }
+        const GridObject& object = *pieces[i].object;
+        // What nearer pieces hide of its lower part is not drawn: seen from
+        // above, the far city shows its roofs and little of its walls. Its
+        // old level in a cross-fade is drawn whole, as piece by piece.
+        if (!is_cross_fading(object)) {
+            pieces_[i].hidden_below = hidden_below(*pieces[i].bounds, *pieces[i].world, view_projection);
+        }
         // A piece smaller than a cell has no face that covers one.
         if (footprint.valid && !footprint.spans_cells) continue;
-        const GridObject& object = *pieces[i].object;
         const D3DXMATRIX& world_view_projection = pieces_[i].world_view_projection;
         Direct3D9Mesh* mesh = object.get_lod_mesh(object.get_lod());
         if (!is_cross_fading(object)) {
@@ -160,21 +166,52 @@ void GridObjectBatches::find_hidden(const std::vector<VisiblePiece>& pieces, con
     }
 }
 
+float GridObjectBatches::hidden_below(const BoundingBox& bounds, const D3DXMATRIX& world,
+                                      const D3DXMATRIX& view_projection) const {
+    // Upright: the model's y is the world's, scaled and lifted.
+    if (world._12 != 0 || world._32 != 0 || world._21 != 0 || world._23 != 0 || !(world._22 > 0)) return no_cut;
+    // The box's lower eighths hidden, sought by halves: a part hidden hides every lower part too.
+    constexpr int eighths = 8;
+    int hidden = 0, shows = eighths;
+    const float height = bounds.max.y - bounds.min.y;
+    while (shows - hidden > 1) {
+        const int middle = (hidden + shows) / 2;
+        BoundingBox part = bounds;
+        part.max.y = bounds.min.y + height * middle / eighths;
+        if (occlusion_.hides(part, view_projection)) hidden = middle;
+        else shows = middle;
+    }
+    if (hidden == 0) return no_cut;
+    return (bounds.min.y + height * hidden / eighths - world._42) / world._22;
+}
+
 void GridObjectBatches::add_occluder(Direct3D9Mesh& mesh, const D3DXMATRIX& world_view_projection,
                                      OcclusionBuffer& buffer) {
     const D3DXMATRIX& m = world_view_projection;
-    for (const Direct3D9Mesh::OccluderFace& face : mesh.get_occluder_faces()) {
-        if (!mesh.is_subset_opaque(face.subset)) continue;
+    auto to_clip = [&](const D3DXVECTOR3& p) {
+        return D3DXVECTOR4(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41, p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
+                           p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43, p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44);
+    };
+    auto add_face = [&](const Direct3D9Mesh::OccluderFace& face) {
+        if (!mesh.is_subset_opaque(face.subset)) return;
         D3DXVECTOR4 clip[4];
-        for (int c = 0; c < face.corner_count; ++c) {
-            const D3DXVECTOR3& p = face.corners[c];
-            clip[c] = D3DXVECTOR4(p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41,
-                                  p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
-                                  p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43,
-                                  p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44);
-        }
+        for (int c = 0; c < face.corner_count; ++c) clip[c] = to_clip(face.corners[c]);
         buffer.add_face(clip, face.corner_count);
+    };
+    for (const Direct3D9Mesh::OccluderBox& box : mesh.get_occluder_boxes()) {
+        const bool opaque = std::all_of(box.sides.begin(), box.sides.end(), [&](const Direct3D9Mesh::OccluderFace& side) {
+            return mesh.is_subset_opaque(side.subset);
+        });
+        D3DXVECTOR3 corners[8];
+        box.box.corners(corners);
+        D3DXVECTOR4 clip[8];
+        for (int c = 0; c < 8; ++c) clip[c] = to_clip(corners[c]);
+        // A box that cannot be taken whole still hides what its sides do.
+        if (!opaque || !buffer.add_box(clip, box.outward_wound, box.closed_below)) {
+            for (const Direct3D9Mesh::OccluderFace& side : box.sides) add_face(side);
+        }
     }
+    for (const Direct3D9Mesh::OccluderFace& face : mesh.get_occluder_faces()) add_face(face);
 }
 
 void GridObjectBatches::prepare(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view,

@@ -57,7 +57,11 @@ private:
     struct PieceData {
         D3DXMATRIX world_view_projection;
         D3DXVECTOR4 color;  // its alpha is the entry's
+        // The height in the model below which nearer pieces hide it wholly:
+        // what lies below is cut away as its opaque subsets are drawn.
+        float hidden_below = no_cut;
     };
+    static constexpr float no_cut = -1e30f;
 
     // Adds an entry for every subset of the mesh (none without a mesh).
     void add_subsets(Direct3D9Mesh* mesh, float distance, UINT piece, float alpha, std::vector<Entry>& entries,
@@ -73,7 +77,11 @@ private:
     // Draws the opaque pieces, nearest first, into the occlusion buffer and
     // marks the pieces that nearer ones hide wholly.
     void find_hidden(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view_projection);
-    // Draws a mesh's opaque occluder faces into a buffer.
+    // The highest of a few heights of a piece standing upright below which
+    // its box lies wholly behind what the occlusion buffer holds, in the
+    // model's own coordinates; no_cut when not even its lowest eighth does.
+    float hidden_below(const BoundingBox& bounds, const D3DXMATRIX& world, const D3DXMATRIX& view_projection) const;
+    // Draws a mesh's opaque occluder faces and boxes into a buffer.
     static void add_occluder(Direct3D9Mesh& mesh, const D3DXMATRIX& world_view_projection, OcclusionBuffer& buffer);
 
     Direct3D9* direct_3d_;

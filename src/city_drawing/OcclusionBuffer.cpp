@@ -38,34 +38,148 @@ void OcclusionBuffer::add_face(const D3DXVECTOR4* corners, int count) {
     // Only what lies wholly in front of the near plane: no clipping here.
     float x[4], y[4], z[4];
     for (int i = 0; i < count; ++i) {
-        const D3DXVECTOR4& p = corners[i];
-        if (!(p.w > 0) || !(p.z >= 0)) return;
-        // Cell coordinates: the clip square −1 … 1 spread over the cells.
-        x[i] = (p.x / p.w + 1.0f) * 0.5f * columns_;
-        y[i] = (p.y / p.w + 1.0f) * 0.5f * rows_;
-        z[i] = p.z / p.w;
-        if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !(z[i] <= 1.0f)) return;
+        if (!to_cells(corners[i], x[i], y[i], z[i])) return;
     }
     // The device draws the faces that run clockwise on the screen (a negative
     // area here, as everywhere with y upward) and culls the others. The corners
     // are then put counter-clockwise, for edge functions positive inside.
+    if (!(signed_area(x, y, count) < 0)) return;
+    std::reverse(x, x + count);
+    std::reverse(y, y + count);
+    std::reverse(z, z + count);
+    DepthPlane plane;
+    if (!depth_plane(x, y, z, plane)) return;
+    cover(x, y, count, &plane, 1);
+}
+
+bool OcclusionBuffer::add_box(const D3DXVECTOR4 (&corners)[8], bool outward_wound, bool closed_below) {
+    // Each side's corners (corner i at the high x when bit 0 of i is set, the
+    // high y bit 1, the high z bit 2), running clockwise seen from outside:
+    // −x, +x, −y, +y, −z, +z.
+    static constexpr int sides[6][4] = {{6, 2, 0, 4}, {3, 7, 5, 1}, {0, 1, 5, 4},
+                                        {6, 7, 3, 2}, {2, 3, 1, 0}, {7, 6, 4, 5}};
+    constexpr int bottom = 2;
+    float x[8], y[8], z[8];
+    for (int i = 0; i < 8; ++i) {
+        if (!to_cells(corners[i], x[i], y[i], z[i])) return false;
+    }
+    const float farthest_corner = *std::max_element(z, z + 8);
+    // The sides the device draws: seen from outside, the ones facing the eye
+    // (or, wound inward, the ones facing away); either set covers the box's
+    // outline once. The depth there is where the eye's ray enters the box,
+    // the farthest of the near sides' planes (the box being convex); the
+    // farthest of the far sides' planes lies beyond where the ray leaves it.
+    DepthPlane planes[6];
+    int plane_count = 0;
+    float drawn_area = 0;
+    for (int side = 0; side < 6; ++side) {
+        float sx[4], sy[4], sz[4];
+        for (int k = 0; k < 4; ++k) {
+            const int corner = sides[side][outward_wound ? k : 3 - k];
+            sx[k] = x[corner];
+            sy[k] = y[corner];
+            sz[k] = z[corner];
+        }
+        const float area = signed_area(sx, sy, 4);
+        if (!(area < 0)) continue;
+        // An open bottom seen from below shows the inside, which is not drawn.
+        if (side == bottom && !closed_below) return false;
+        std::reverse(sx, sx + 4);
+        std::reverse(sy, sy + 4);
+        std::reverse(sz, sz + 4);
+        // A side seen almost edge-on gives no plane to trust: its farthest
+        // corner stands for it, which only makes the box hide less.
+        if (!depth_plane(sx, sy, sz, planes[plane_count])) {
+            planes[plane_count] = DepthPlane{0, 0, *std::max_element(sz, sz + 4)};
+        }
+        ++plane_count;
+        drawn_area -= area;
+    }
+    float hx[8], hy[8];
+    const int hull = convex_hull(x, y, 8, hx, hy);
+    if (hull < 3 || plane_count == 0) return false;
+    // Rounding aside, the drawn sides cover the whole outline; anything else
+    // is not a box seen from outside.
+    const float outline_area = signed_area(hx, hy, hull);
+    if (!(std::fabs(drawn_area - outline_area) <= 1e-3f * outline_area)) return false;
+    cover(hx, hy, hull, planes, plane_count, farthest_corner);
+    return true;
+}
+
+bool OcclusionBuffer::to_cells(const D3DXVECTOR4& p, float& x, float& y, float& z) const {
+    if (!(p.w > 0) || !(p.z >= 0)) return false;
+    // Cell coordinates: the clip square −1 … 1 spread over the cells.
+    x = (p.x / p.w + 1.0f) * 0.5f * columns_;
+    y = (p.y / p.w + 1.0f) * 0.5f * rows_;
+    z = p.z / p.w;
+    return std::isfinite(x) && std::isfinite(y) && z <= 1.0f;
+}
+
+float OcclusionBuffer::signed_area(const float* x, const float* y, int count) {
     float area = 0;
     for (int i = 0; i < count; ++i) {
         const int j = (i + 1) % count;
         area += x[i] * y[j] - x[j] * y[i];
     }
-    if (!(area < 0)) return;
-    std::reverse(x, x + count);
-    std::reverse(y, y + count);
-    std::reverse(z, z + count);
-    // Every corner turns left: a convex face, as a quad projected from a flat convex one is.
+    return 0.5f * area;
+}
+
+bool OcclusionBuffer::depth_plane(const float* x, const float* y, const float* z, DepthPlane& plane) {
+    // The face is flat, so its depth is a plane over the screen, z = a·x +
+    // b·y + c, through its first three corners (counter-clockwise).
+    const float span = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (!(span > 0)) return false;
+    // Thinner than half a cell across its longest edge, the plane is too
+    // steep for the rounding of its corners.
+    float longest = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        longest = std::max(longest, std::hypot(x[j] - x[i], y[j] - y[i]));
+    }
+    if (!(span >= 0.5f * longest)) return false;
+    plane.a = ((z[1] - z[0]) * (y[2] - y[0]) - (z[2] - z[0]) * (y[1] - y[0])) / span;
+    plane.b = ((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / span;
+    plane.c = z[0] - plane.a * x[0] - plane.b * y[0];
+    return true;
+}
+
+int OcclusionBuffer::convex_hull(const float* x, const float* y, int count, float* hull_x, float* hull_y) {
+    // Andrew's monotone chain, counter-clockwise, without collinear points.
+    if (count < 1 || count > max_corners) return 0;
+    int order[max_corners];
+    for (int i = 0; i < count; ++i) order[i] = i;
+    std::sort(order, order + count, [&](int a, int b) { return x[a] < x[b] || (x[a] == x[b] && y[a] < y[b]); });
+    auto turn = [&](int o, int a, int b) {
+        return (x[a] - x[o]) * (y[b] - y[o]) - (y[a] - y[o]) * (x[b] - x[o]);
+    };
+    int chain[2 * max_corners];
+    int size = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int floor = size;
+        for (int k = 0; k < count; ++k) {
+            const int i = order[pass == 0 ? k : count - 1 - k];
+            while (size >= floor + 2 && !(turn(chain[size - 2], chain[size - 1], i) > 0)) --size;
+            chain[size++] = i;
+        }
+        --size;  // each chain's last point starts the other
+    }
+    for (int k = 0; k < size; ++k) {
+        hull_x[k] = x[chain[k]];
+        hull_y[k] = y[chain[k]];
+    }
+    return size;
+}
+
+void OcclusionBuffer::cover(const float* x, const float* y, int count, const DepthPlane* planes, int plane_count,
+                            float farthest) {
+    // Every corner turns left: a convex outline, as a quad projected from a flat convex one is.
     for (int i = 0; i < count; ++i) {
         const int j = (i + 1) % count, k = (i + 2) % count;
         if (!((x[j] - x[i]) * (y[k] - y[j]) - (y[j] - y[i]) * (x[k] - x[j]) > 0)) return;
     }
 
     // Edge functions, positive inside, scaled so that a margin is in cells.
-    float ea[4], eb[4], ec[4];
+    float ea[max_corners], eb[max_corners], ec[max_corners];
     for (int i = 0; i < count; ++i) {
         const int j = (i + 1) % count;
         const float dx = x[j] - x[i], dy = y[j] - y[i];
@@ -75,13 +189,6 @@ void OcclusionBuffer::add_face(const D3DXVECTOR4* corners, int count) {
         eb[i] = dx / length;
         ec[i] = -(ea[i] * x[i] + eb[i] * y[i]);
     }
-    // The face is flat, so its depth is a plane over the screen, z = pa·x +
-    // pb·y + pc, through its first three corners.
-    const float span = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-    if (!(span > 0)) return;
-    const float pa = ((z[1] - z[0]) * (y[2] - y[0]) - (z[2] - z[0]) * (y[1] - y[0])) / span;
-    const float pb = ((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / span;
-    const float pc = z[0] - pa * x[0] - pb * y[0];
 
     const int left = cell_floor(*std::min_element(x, x + count), 0, columns_);
     const int right = cell_ceil(*std::max_element(x, x + count), 0, columns_);
@@ -90,11 +197,11 @@ void OcclusionBuffer::add_face(const D3DXVECTOR4* corners, int count) {
     if (right - left < 1 || top - bottom < 1) return;  // covers no whole cell
 
     // Which cell corners lie inside, a row of corners at a time: on a row
-    // they run from one corner to another, the face being convex. On a row
+    // they run from one corner to another, the outline being convex. On a row
     // each edge bounds the inside from one side; the bounds are taken with
     // twice the margin, so that rounding in the division never lets in a
     // corner the margin keeps out. A cell is covered when its four corners are.
-    float inverse[4];
+    float inverse[max_corners];
     for (int i = 0; i < count; ++i) inverse[i] = ea[i] != 0 ? 1.0f / ea[i] : 0.0f;
     auto inside_span = [&](int row, int& first, int& last) {
         const float py = static_cast<float>(row);
@@ -117,17 +224,22 @@ void OcclusionBuffer::add_face(const D3DXVECTOR4* corners, int count) {
     for (int row = bottom + 1; row <= top; ++row) {
         int above_first = 0, above_last = -1;
         inside_span(row, above_first, above_last);
-        // The cells between the two corner rows; the plane's farthest point
+        // The cells between the two corner rows; each plane's farthest point
         // over a cell is the corner its slopes point to.
         const int first = std::max(below_first, above_first);
         const int last = std::min(below_last, above_last) - 1;  // the cell right of the last corner is not covered
-        const float y_far = static_cast<float>(pb > 0 ? row : row - 1);
         float* cells = &depth_[static_cast<size_t>(row - 1) * columns_];
         for (int column = first; column <= last; ++column) {
-            const float x_far = static_cast<float>(pa > 0 ? column + 1 : column);
-            const float farthest = pa * x_far + pb * y_far + pc;
-            if (farthest < cells[column]) {
-                cells[column] = farthest;
+            float depth = -1.0f;
+            for (int p = 0; p < plane_count; ++p) {
+                const DepthPlane& plane = planes[p];
+                const float x_far = static_cast<float>(plane.a > 0 ? column + 1 : column);
+                const float y_far = static_cast<float>(plane.b > 0 ? row : row - 1);
+                depth = std::max(depth, plane.a * x_far + plane.b * y_far + plane.c);
+            }
+            depth = std::min(depth, farthest);
+            if (depth < cells[column]) {
+                cells[column] = depth;
                 any_ = true;
             }
         }

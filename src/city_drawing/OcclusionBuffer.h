@@ -39,6 +39,16 @@ public:
         const D3DXVECTOR4 corners[3] = {a, b, c};
         add_face(corners, 3);
     }
+    // A closed box as the device draws it, all its sides at once, so that
+    // the cells along the edges between its sides are covered too (no single
+    // side covers them). Its eight corners in clip coordinates, corner i at
+    // the high x when bit 0 of i is set, the high y bit 1, the high z bit 2;
+    // `outward_wound` when each side's triangles run clockwise seen from
+    // outside (as the device draws them from there); `closed_below` when it
+    // has a bottom side. False, adding nothing, when the box cannot be taken
+    // whole (part of it behind the near plane, an open bottom seen from
+    // below): its sides may then be added one by one.
+    bool add_box(const D3DXVECTOR4 (&corners)[8], bool outward_wound, bool closed_below);
 
     // Empties the cells of a footprint (all cells for one that is not valid).
     void clear(const Footprint& footprint);
@@ -58,6 +68,27 @@ public:
     int rows() const { return rows_; }
 
 private:
+    // The depth over the cells, z = a·x + b·y + c in cell coordinates.
+    struct DepthPlane {
+        float a, b, c;
+    };
+    static constexpr int max_corners = 8;
+
+    // The cell coordinates and depth of a clip position; false for one
+    // behind the near plane or beyond the far one.
+    bool to_cells(const D3DXVECTOR4& clip, float& x, float& y, float& z) const;
+    // The area of a polygon, negative when it runs clockwise.
+    static float signed_area(const float* x, const float* y, int count);
+    // The plane through three counter-clockwise corners; false when they
+    // are too thin a triangle to give one.
+    static bool depth_plane(const float* x, const float* y, const float* z, DepthPlane& plane);
+    // The convex hull of up to eight points, counter-clockwise; its corner count.
+    static int convex_hull(const float* x, const float* y, int count, float* hull_x, float* hull_y);
+    // Takes the cells wholly inside a convex outline (counter-clockwise, at
+    // most max_corners corners) at the farthest of the planes' depths over
+    // each, and never farther than `farthest`.
+    void cover(const float* x, const float* y, int count, const DepthPlane* planes, int plane_count,
+               float farthest = 1.0f);
     // The cells of a footprint, or all of them for one that is not valid.
     Footprint cells_of(const Footprint& footprint) const;
 

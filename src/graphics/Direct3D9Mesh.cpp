@@ -12,6 +12,7 @@
 #include "base/Exception.h"
 #include "graphics/Direct3D9.h"
 #include "graphics/Direct3D9TextureManager.h"
+#include "graphics/OccluderBoxes.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ bool join(Direct3D9Mesh::OccluderFace& first, const Direct3D9Mesh::OccluderFace&
 
 void Direct3D9Mesh::pick_occluder_faces() {
     occluder_faces_.clear();
+    occluder_boxes_.clear();
     if (bounds_.empty || !(mesh_->GetOptions() & D3DXMESH_32BIT)) return;
     void* vertex_data = nullptr;
     void* index_data = nullptr;
@@ -213,6 +215,7 @@ void Direct3D9Mesh::pick_occluder_faces() {
     }
     mesh_->UnlockIndexBuffer();
     mesh_->UnlockVertexBuffer();
+    occluder_boxes_ = take_occluder_boxes(faces, smallest);
     constexpr size_t most = 48;
     std::vector<std::pair<float, size_t>> by_area;
     for (size_t i = 0; i < faces.size(); ++i) by_area.emplace_back(face_area(faces[i]), i);

@@ -44,6 +44,17 @@ public:
         D3DXVECTOR3 corners[4];
     };
     const std::vector<OccluderFace>& get_occluder_faces() const { return occluder_faces_; }
+    // Blocks of the mesh closed all round but perhaps below: axis-aligned
+    // boxes whose every side is one flat quad of the mesh, wound alike. They
+    // hide more taken whole than their sides one by one; their sides are not
+    // among the occluder faces.
+    struct OccluderBox {
+        BoundingBox box;     // in the model's own coordinates
+        bool outward_wound;  // the sides' triangles run clockwise seen from outside
+        bool closed_below;   // a side at the box's low y too
+        std::vector<OccluderFace> sides;
+    };
+    const std::vector<OccluderBox>& get_occluder_boxes() const { return occluder_boxes_; }
 
     // Whether a subset covers what lies behind it wherever it is drawn: its
     // material is not see-through and its texture has no pixel that is.
@@ -78,6 +89,7 @@ private:
     std::vector<D3DXATTRIBUTERANGE> subset_ranges_;
     std::vector<signed char> subset_opaque_;  // -1 not yet known, else 0 or 1
     std::vector<OccluderFace> occluder_faces_;
+    std::vector<OccluderBox> occluder_boxes_;
 };
 
 // The mesh cache by name.

@@ -18,6 +18,9 @@ public:
     struct Instance {
         D3DXMATRIX world_view_projection;  // its rows are texture coordinates 1 to 4
         D3DXVECTOR4 color;                 // texture coordinate 5
+        // Texture coordinate 6: x is the height in the model below which
+        // the copy is cut away, where the effect's pass clips (nothing by default).
+        D3DXVECTOR4 clip{-1e30f, 0, 0, 0};
     };
 
     explicit Direct3D9MeshInstances(Direct3D9* direct_3d);

@@ -140,5 +140,103 @@ TEST(OcclusionBuffer, TheNearerOfTwoWallsDecides) {
     EXPECT_FALSE(buffer.hides(box(-1, -1, 15, 1, 1, 16), square_view())) << "a reset forgets the near wall";
 }
 
+// A box's eight corners in clip coordinates (corner i at the high x when bit
+// 0 of i is set, the high y bit 1, the high z bit 2), seen by `view`.
+void box_corners(const BoundingBox& b, const D3DXMATRIX& view, D3DXVECTOR4 (&out)[8]) {
+    D3DXVECTOR3 corners[8];
+    b.corners(corners);
+    for (int i = 0; i < 8; ++i) D3DXVec3Transform(&out[i], &corners[i], &view);
+}
+
+// An eye looking along +z and a little down, at (0, 2, 30): from (0, 6, 0)
+// it sees a block on the ground ahead with its front and roof meeting at an
+// edge that runs across the picture.
+D3DXMATRIX view_from(const D3DXVECTOR3& eye) {
+    D3DXMATRIX view, projection;
+    const D3DXVECTOR3 at(0, 2, 30), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 1.5707963f, 1.0f, 0.05f, 4000.0f);
+    return view * projection;
+}
+
+// Whether the sides of a block that face the eye, each added alone, hide a box.
+bool sides_alone_hide(const BoundingBox& block, const BoundingBox& hidden, const D3DXMATRIX& view) {
+    OcclusionBuffer buffer;
+    buffer.reset(128, 96);
+    D3DXVECTOR4 c[8];
+    box_corners(block, view, c);
+    // The front (low z) and the roof, as the device draws them.
+    const D3DXVECTOR4 front[4] = {c[2], c[3], c[1], c[0]}, roof[4] = {c[6], c[7], c[3], c[2]};
+    buffer.add_face(front, 4);
+    buffer.add_face(roof, 4);
+    return buffer.hides(hidden, view);
+}
+
+TEST(OcclusionBuffer, ABoxTakenWholeHidesAcrossTheEdgesBetweenItsSides) {
+    const BoundingBox block = box(-4, 0, 10, 4, 4, 18);
+    // Behind the block, seen where its front meets its roof.
+    const BoundingBox behind = box(-1, 1, 20, 1, 2, 21);
+    ASSERT_FALSE(sides_alone_hide(block, behind, view_from(D3DXVECTOR3(0, 6, 0)))) << "no single side covers the cells along the edge";
+
+    struct Case {
+        const char* what;
+        D3DXVECTOR3 eye;
+        bool outward_wound;
+        bool closed_below;
+        bool taken;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"from above its bottom", D3DXVECTOR3(0, 6, 0), true, false, true, true},
+        {"from below an open bottom", D3DXVECTOR3(0, -3, 0), true, false, false, false},
+        {"from below a closed bottom", D3DXVECTOR3(0, -3, 0), true, true, true, true},
+        // The device then draws the far sides, which cover the same outline
+        // where they are all there.
+        {"wound inward, closed below", D3DXVECTOR3(0, 6, 0), false, true, true, true},
+        {"wound inward, open below", D3DXVECTOR3(0, 6, 0), false, false, false, false},
+        {"through the near plane", D3DXVECTOR3(0, 2, 12), true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const D3DXMATRIX view = view_from(c.eye);
+        OcclusionBuffer buffer;
+        buffer.reset(128, 96);
+        D3DXVECTOR4 corners[8];
+        box_corners(block, view, corners);
+        EXPECT_EQ(buffer.add_box(corners, c.outward_wound, c.closed_below), c.taken) << c.what;
+        EXPECT_EQ(buffer.hides(behind, view), c.hides) << c.what;
+        EXPECT_FALSE(buffer.hides(box(-1, 1, 8, 1, 2, 9), view)) << c.what << ": in front of it";
+        EXPECT_FALSE(buffer.hides(box(5, 1, 20, 12, 2, 21), view)) << c.what << ": reaching past its side";
+    }
+}
+
+TEST(OcclusionBuffer, ABoxTakenWholeHidesOnlyWhatLiesBehindItsSurface) {
+    // Seen from a corner, high up: three sides face the eye. A thin slab
+    // standing just behind the box's far top edge rises above it and shows;
+    // one just below the top hides; a slab inside the box's outline but in
+    // front of its far sides is not hidden.
+    D3DXMATRIX look, projection;
+    const D3DXVECTOR3 eye(-20, 30, -20), at(0, 0, 0), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&look, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 0.05f, 4000.0f);
+    const D3DXMATRIX view = look * projection;
+    OcclusionBuffer buffer;
+    buffer.reset(128, 128);
+    D3DXVECTOR4 corners[8];
+    box_corners(box(-5, 0, -5, 5, 10, 5), view, corners);
+    ASSERT_TRUE(buffer.add_box(corners, true, false));
+    struct Case {
+        const char* what;
+        BoundingBox box;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"behind, below the top", box(2, 0, 6, 4, 6, 6.5f), true},
+        {"behind, rising above the top", box(2, 0, 6, 4, 14, 6.5f), false},
+        {"inside the box", box(-1, 2, -1, 1, 4, 1), true},
+        {"on the near corner", box(-6, 0, -6, -5.5f, 8, -5.5f), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(buffer.hides(c.box, view), c.hidden) << c.what;
+}
+
 }  // namespace
 }  // namespace graphics_test

@@ -1,7 +1,9 @@
 // Copies of a mesh drawn as instances through the effect's technique_city
 // match the mesh drawn once a copy through technique_0's pass 0; and which
-// subsets count as opaque (and may be drawn unblended).
+// subsets count as opaque (and may be drawn unblended); the opaque pass cuts
+// each copy away below a height of its own.
 
+#include <cstdlib>
 #include <vector>
 
 #include "GraphicsFixture.h"
@@ -93,9 +95,12 @@ protected:
         return end();
     }
 
-    platform::Picture draw_as_instances(UINT pass) {
+    // Every copy cut away below `cut_below` (in the model) where the pass clips.
+    platform::Picture draw_as_instances(UINT pass, float cut_below = -1e30f) {
         Direct3D9MeshInstances instances(direct_3d_);
-        for (const Copy& copy : copies()) instances.add({copy.world_view_projection, copy.color});
+        for (const Copy& copy : copies()) {
+            instances.add({copy.world_view_projection, copy.color, D3DXVECTOR4(cut_below, 0, 0, 0)});
+        }
         instances.upload();
         begin("technique_city", pass);
         for (DWORD subset = 0; subset < 2; ++subset) instances.draw(*mesh_, subset, 0, instances.size());
@@ -137,6 +142,27 @@ TEST_F(MeshInstancesTest, InstancesLookLikeTheCopiesDrawnOneByOne) {
         for (size_t i = 0; i < reference.rgba.size(); ++i) differing += reference.rgba[i] != picture.rgba[i];
         EXPECT_EQ(differing, 0) << "pass " << pass;
     }
+}
+
+TEST_F(MeshInstancesTest, TheOpaquePassCutsEachCopyAwayBelowItsHeight) {
+    // The panels stand from −0.5 to 0.5: cut below 0, the lower halves go.
+    const platform::Picture whole = draw_as_instances(0);
+    const platform::Picture cut = draw_as_instances(0, 0.0f);
+    ASSERT_EQ(cut.rgba.size(), whole.rgba.size());
+    int drawn = 0, kept = 0, changed = 0;
+    for (size_t i = 0; i < whole.rgba.size(); i += 4) {
+        const bool in_whole = whole.rgba[i] + whole.rgba[i + 1] > 0, in_cut = cut.rgba[i] + cut.rgba[i + 1] > 0;
+        drawn += in_whole;
+        kept += in_cut;
+        // What is kept is drawn as before, but for rounding where a triangle was cut.
+        for (int c = 0; c < 3 && in_cut; ++c) changed += std::abs(cut.rgba[i + c] - whole.rgba[i + c]) > 2;
+    }
+    ASSERT_GT(drawn, 300);
+    EXPECT_GT(kept, drawn * 2 / 5);
+    EXPECT_LT(kept, drawn * 3 / 5);
+    EXPECT_EQ(changed, 0);
+    // The blended pass draws every copy whole.
+    EXPECT_EQ(draw_as_instances(2, 0.0f).rgba, draw_as_instances(2).rgba);
 }
 
 TEST_F(MeshInstancesTest, TheFacesTheDeviceDrawsAreTheOnesThatHide) {

@@ -516,6 +516,22 @@ void Device::set_cull(DWORD mode) {
     gl_.cull = static_cast<int>(mode);
 }
 
+void Device::set_clip_planes(DWORD planes) {
+    // Direct3D 9 clips a shader's vertices by the planes of SetClipPlane.
+    // Here the vertex shader gives each vertex its own distances
+    // (gl_ClipDistance), so that an instanced draw may clip each copy by a
+    // plane of its own; the state says which of the six it writes.
+    planes &= 0x3F;
+    if (gl_.clip_planes == planes) return;
+    for (int i = 0; i < 6; ++i) {
+        if ((planes ^ gl_.clip_planes) & (1u << i)) {
+            if (planes & (1u << i)) glEnable(GL_CLIP_DISTANCE0 + i);
+            else glDisable(GL_CLIP_DISTANCE0 + i);
+        }
+    }
+    gl_.clip_planes = planes;
+}
+
 void Device::set_depth_bias(DWORD bias, DWORD slope_scale) {
     if (gl_.depth_bias == bias && gl_.slope_scale_depth_bias == slope_scale) return;
     // Direct3D's bias is a fraction of the depth range, GL's a count of the
@@ -539,6 +555,7 @@ void Device::apply_states() {
     set_blend(render_states_[D3DRS_ALPHABLENDENABLE] != FALSE, blend_factor(render_states_[D3DRS_SRCBLEND]),
               blend_factor(render_states_[D3DRS_DESTBLEND]));
     set_cull(render_states_[D3DRS_CULLMODE]);
+    set_clip_planes(render_states_[D3DRS_CLIPPLANEENABLE]);
     set_depth_bias(render_states_[D3DRS_DEPTHBIAS], render_states_[D3DRS_SLOPESCALEDEPTHBIAS]);
     GLuint texture = textures_[0] ? textures_[0]->id() : white_texture_;
     bind_texture_0(texture);

@@ -58,6 +58,7 @@ const std::map<std::string, D3DRENDERSTATETYPE, std::less<>>& state_names() {
     static const std::map<std::string, D3DRENDERSTATETYPE, std::less<>> names = {
         {"ZENABLE", D3DRS_ZENABLE},   {"ZWRITEENABLE", D3DRS_ZWRITEENABLE}, {"ALPHABLENDENABLE", D3DRS_ALPHABLENDENABLE},
         {"SRCBLEND", D3DRS_SRCBLEND}, {"DESTBLEND", D3DRS_DESTBLEND},       {"CULLMODE", D3DRS_CULLMODE},
+        {"CLIPPLANEENABLE", D3DRS_CLIPPLANEENABLE},
     };
     return names;
 }

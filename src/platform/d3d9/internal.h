@@ -243,6 +243,7 @@ struct GlState {
     int depth_write = -1;
     int blend = -1;
     int cull = -1;  // D3DCULL value
+    DWORD clip_planes = 0;  // the D3DRS_CLIPPLANEENABLE bits in force
     // The depth bias as Direct3D states it: the two states' float bits.
     DWORD depth_bias = 0;
     DWORD slope_scale_depth_bias = 0;
@@ -376,6 +377,7 @@ private:
     void set_depth_write(bool on);
     void set_blend(bool on, GLenum source, GLenum destination);
     void set_cull(DWORD mode);
+    void set_clip_planes(DWORD planes);
     void set_depth_bias(DWORD bias, DWORD slope_scale);
     void set_viewport(GLint x, GLint y, GLint width, GLint height);
     void apply_window_mode();
