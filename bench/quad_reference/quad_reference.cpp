@@ -1,9 +1,10 @@
 // What any picture must cost on this renderer: one full-screen textured quad
 // shaded by the game's city fragment shader (technique_city, pass 0, read from
-// the effect file), drawn into a back buffer like the game's (a framebuffer of
-// its own with colour and depth, cleared each frame, depth tested and written)
-// and shown as the game shows it (copied to a picture of its own, then to the
-// window, and swapped, without waiting for the display). Prints the CPU
+// the effect file), drawn into a back buffer (a framebuffer of its own with
+// colour and depth, cleared each frame, depth tested and written) and shown as
+// the game once showed it (copied to a picture of its own, then to the window,
+// and swapped, without waiting for the display); --show window draws and
+// shows it as the game does now, straight into the window's framebuffer. Prints the CPU
 // time of a frame of all threads (the software renderer's included) and of the
 // main thread, so that the game's frame can be set beside it:
 //
@@ -20,7 +21,11 @@
 // --stretch draw (the stretch drawn as a textured quad instead of blitted),
 // --stretch-filter nearest (the stretch not filtered: blocks of pixels),
 // --show straight (the window's copy not turned upside down: the picture
-// shows the wrong way up, to see what turning it costs).
+// shows the wrong way up, to see what turning it costs), --show window (no
+// back buffer of its own: the quad, or the stretch, drawn into the window's
+// own framebuffer, which then has a depth-stencil buffer, and showing is the
+// swap alone), --window-depth none (the window's framebuffer asked without
+// depth and stencil bits instead of SDL's default depth buffer).
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -51,6 +56,8 @@ struct Options {
     bool stretch_by_drawing = false;
     bool stretch_filtered = true;
     bool show_flipped = true;
+    bool draw_into_window = false;
+    bool window_depth = true;
 };
 
 // The shaders' varyings as technique_city's pass 0 hands them on. The
@@ -120,8 +127,12 @@ Options read_options(int argc, char** argv) {
             options.stretch_by_drawing = std::strcmp(value, "draw") == 0;
         else if (option == "--stretch-filter" && (std::strcmp(value, "linear") == 0 || std::strcmp(value, "nearest") == 0))
             options.stretch_filtered = std::strcmp(value, "linear") == 0;
-        else if (option == "--show" && (std::strcmp(value, "flipped") == 0 || std::strcmp(value, "straight") == 0))
-            options.show_flipped = std::strcmp(value, "flipped") == 0;
+        else if (option == "--show" && (std::strcmp(value, "flipped") == 0 || std::strcmp(value, "straight") == 0 ||
+                                        std::strcmp(value, "window") == 0)) {
+            options.show_flipped = std::strcmp(value, "straight") != 0;
+            options.draw_into_window = std::strcmp(value, "window") == 0;
+        } else if (option == "--window-depth" && (std::strcmp(value, "on") == 0 || std::strcmp(value, "none") == 0))
+            options.window_depth = std::strcmp(value, "on") == 0;
         else fail("unknown option " + option);
     }
     return options;
@@ -209,6 +220,12 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // A window drawn into directly needs the game's depth buffer: 24-bit
+    // depths with stencil bits. Otherwise SDL's default, or none at all.
+    if (options.draw_into_window || !options.window_depth) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.draw_into_window ? 24 : 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, options.draw_into_window ? 8 : 0);
+    }
     SDL_Window* window = SDL_CreateWindow("quad reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window) fail(std::string("cannot create a window: ") + SDL_GetError());
@@ -298,12 +315,13 @@ int main(int argc, char** argv) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? scaled_target : target);
+        const GLuint back_buffer = options.draw_into_window ? 0 : target;
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? scaled_target : back_buffer);
         glViewport(0, 0, scaled ? scaled_width : width, scaled ? scaled_height : height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (options.quad) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         if (scaled && options.stretch_by_drawing) {
-            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_FRAMEBUFFER, back_buffer);
             glViewport(0, 0, width, height);
             glDisable(GL_DEPTH_TEST);
             glUseProgram(stretch_program);
@@ -315,9 +333,15 @@ int main(int argc, char** argv) {
         } else if (scaled) {
             // Stretched into the back buffer, as the game's 3-D picture below 100 %.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_target);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-            glBlitFramebuffer(0, 0, scaled_width, scaled_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, back_buffer);
+            // Into the window the rows are turned, as the window keeps its bottom row first.
+            const int top = options.draw_into_window ? height : 0, bottom = height - top;
+            glBlitFramebuffer(0, 0, scaled_width, scaled_height, 0, top, width, bottom, GL_COLOR_BUFFER_BIT,
                               options.stretch_filtered ? GL_LINEAR : GL_NEAREST);
+        }
+        if (options.draw_into_window) {
+            SDL_GL_SwapWindow(window);
+            continue;
         }
         // Shown as the game shows its back buffer: put in the window top row
         // at the top (copied to a picture of its own first, as the game once

@@ -16,8 +16,9 @@
 //
 // The random city at 640 × 480 is also set beside what any picture must cost:
 // the raw-GL reference program (bench/quad_reference) draws one full-screen
-// quad with the city's shader into the same target and shows it the same way,
-// in the same game folder right after the game's run; quad_cpu_ms is its CPU
+// quad with the city's shader into the same target and shows it the same way
+// (straight into the window's framebuffer, showing it by the swap alone), in
+// the same game folder right after the game's run; quad_cpu_ms is its CPU
 // time of a frame and cpu_vs_quad the game's CPU time of a frame over it.
 //
 // Needs a display and the generated media; for the software renderer's
@@ -142,7 +143,7 @@ public:
     bool quad_cpu_ms(double& cpu_ms) const {
         const std::string command = "cd '" + path_.string() + "' && '" + std::string(PINWHEEL_QUAD_REFERENCE) +
                                     "' --width " + std::to_string(width_) + " --height " + std::to_string(height_) +
-                                    " --frames " + std::to_string(quad_frames) + " > run.log 2>&1";
+                                    " --frames " + std::to_string(quad_frames) + " --show window > run.log 2>&1";
         if (std::system(command.c_str()) != 0) return false;
         std::smatch found;
         const std::string output = read(path_ / "run.log");

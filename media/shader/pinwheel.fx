@@ -9,7 +9,10 @@
 // CLIPPLANEENABLE: TRUE when the vertex shader writes gl_ClipDistance[0]
 // and FALSE for one that does not), which the
 // effect puts back at End. Each shader gets "#version 330 core" and
-// d3d_position() (Direct3D clip position to GL) before the common part.
+// d3d_position() (Direct3D clip position to GL) before the common part, and
+// each fragment shader d3d_pixel_position() (the pixel's centre counted from
+// the target's top left corner, as Direct3D counts it; use it, not
+// gl_FragCoord, whose rows run the other way in the window).
 //
 // Parameters are the uniforms of type float, vec2, vec3, vec4 and mat4, set by
 // name from the game. The device feeds d3d_material_diffuse (the diffuse
@@ -329,7 +332,7 @@ out vec4 fragment;
 const float thresholds[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
                                        3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
 void main() {
-    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+    ivec2 cell = ivec2(d3d_pixel_position()) & 3;
     if (object_color.a * 16.0 <= thresholds[cell.y * 4 + cell.x]) discard;
     vec4 color = texture(texture_0, texcoord) * d3d_material_diffuse * vec4(object_color.rgb, 1.0);
     fragment = vec4(shade(color.rgb, distance), 1.0);

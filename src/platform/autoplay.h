@@ -91,6 +91,12 @@ struct Picture {
 using BackBufferReader = bool (*)(Picture& out);
 void set_back_buffer_reader(BackBufferReader reader);
 bool read_back_buffer(Picture& out);
+// Whether each presented picture is kept to be read: a back buffer drawn
+// straight into the window is gone once shown, so the graphics layer copies
+// it first while this is on (the harness, when its script takes shots, and
+// tests that read pictures). Off by default: the copy costs a frame time.
+void keep_presented_pictures(bool keep);
+bool presented_pictures_kept();
 
 // Whether someone could click a dialog: a display exists and no harness runs.
 bool can_show_dialogs();

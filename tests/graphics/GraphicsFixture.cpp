@@ -52,10 +52,13 @@ void GraphicsTest::SetUp() {
                                path("media/shader/pinwheel.fx"));
     previous_folder_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_->path());
+    // These tests read the pictures they present.
+    platform::keep_presented_pictures(true);
     ASSERT_NE(window(), nullptr);
 }
 
 void GraphicsTest::TearDown() {
+    platform::keep_presented_pictures(false);
     delete direct_3d_;
     direct_3d_ = nullptr;
     if (!previous_folder_.empty()) std::filesystem::current_path(previous_folder_);

@@ -101,35 +101,52 @@ TEST_F(DeviceTest, BackBufferSizeAndMultisamplingChangeThroughAReset) {
     EXPECT_EQ(direct_3d_->get_present_parameters().BackBufferWidth, 96u);
 }
 
-// The presented picture is read from the back buffer itself unless it is
-// multisampled: once the back buffer is drawn over, only a resolved copy
-// still holds it, and a read that cannot give it says so.
+// The presented picture is read as it was shown: a back buffer drawn
+// straight into the window (the window's size, not multisampled) is gone once
+// swapped, so only the copy kept while pictures are read holds it; a
+// multisampled one is read from its resolved copy, and one of our own (the
+// window of another size) as long as it is not drawn over. A read that
+// cannot give the picture says so.
 TEST_F(DeviceTest, ThePresentedPictureIsReadAsShownOrTheReadFails) {
+    struct Case {
+        const char* what;
+        int width;  // the window is 64 × 64
+        bool multisampled, kept, read_when_presented, read_when_drawn_over;
+    };
+    const Case cases[] = {
+        {"drawn into the window, kept", 64, false, true, true, true},
+        {"drawn into the window, not kept", 64, false, false, false, false},
+        {"multisampled", 64, true, false, true, true},
+        {"a back buffer of its own", 96, false, false, true, false},
+    };
     auto clear = [this](D3DCOLOR colour) {
         IDirect3DDevice9* device = direct_3d_->get_device();
         device->BeginScene();
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, 1.0f, 0);
         device->EndScene();
     };
-    create(64, 64);
-    const std::vector<int> types = direct_3d_->get_multi_sample_types();
-    for (int type : {0, types.back()}) {
-        direct_3d_->set_multi_sample(type, 0);
+    for (const Case& c : cases) {
+        create(c.width, 64);
+        if (c.multisampled) {
+            const int samples = direct_3d_->get_multi_sample_types().back();
+            if (samples == 0) continue;  // the driver offers none
+            direct_3d_->set_multi_sample(samples, 0);
+        }
+        platform::keep_presented_pictures(c.kept);
         clear(0xFF445566);
-        const platform::Picture shown = present();
-        EXPECT_EQ(pixel(shown, 10, 10), 0xFF445566u) << type;
-        platform::Picture again;
-        ASSERT_TRUE(platform::read_back_buffer(again)) << type;
-        EXPECT_EQ(again.rgba, shown.rgba) << type;
+        ASSERT_EQ(direct_3d_->get_device()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK) << c.what;
+        platform::Picture shown;
+        ASSERT_EQ(platform::read_back_buffer(shown), c.read_when_presented) << c.what;
+        if (c.read_when_presented) {
+            EXPECT_EQ(pixel(shown, 10, 10), 0xFF445566u) << c.what;
+        }
 
         clear(0xFF112233);  // the next picture begun, not yet presented
         platform::Picture later;
-        const bool read = platform::read_back_buffer(later);
-        if (type == 0) {
-            EXPECT_FALSE(read) << "a picture drawn over is not passed off as the presented one";
-        } else {
-            ASSERT_TRUE(read);
-            EXPECT_EQ(later.rgba, shown.rgba);
+        ASSERT_EQ(platform::read_back_buffer(later), c.read_when_drawn_over)
+            << c.what << ": a picture drawn over is not passed off as the presented one";
+        if (c.read_when_drawn_over) {
+            EXPECT_EQ(later.rgba, shown.rgba) << c.what;
         }
     }
 }

@@ -270,6 +270,130 @@ TEST_F(DrawingTest, RectangleFillsTheTargetUprightAlsoThroughARenderTexture) {
     target_texture->Release();
 }
 
+// A picture copied as it is, and a screen door placed by the pixel's position
+// (as the ghost's): every pixel whose x + 2 y is a multiple of 4.
+const char* const copy_and_door_effect =
+    "// test effect\n"
+    "[common]\n"
+    "uniform sampler2D texture_0;\n"
+    "[technique copy]\n"
+    "[pass 0 vertex]\n"
+    "in vec3 in_position;\n"
+    "in vec2 in_texcoord;\n"
+    "out vec2 uv;\n"
+    "void main() { uv = in_texcoord; gl_Position = d3d_position(vec4(in_position, 1.0)); }\n"
+    "[pass 0 fragment]\n"
+    "in vec2 uv;\n"
+    "out vec4 colour;\n"
+    "void main() { colour = texture(texture_0, uv); }\n"
+    "[technique door]\n"
+    "[pass 0 vertex]\n"
+    "in vec3 in_position;\n"
+    "void main() { gl_Position = d3d_position(vec4(in_position, 1.0)); }\n"
+    "[pass 0 fragment]\n"
+    "out vec4 colour;\n"
+    "void main() {\n"
+    "    ivec2 pixel = ivec2(d3d_pixel_position());\n"
+    "    if (((pixel.x + 2 * pixel.y) & 3) != 0) discard;\n"
+    "    colour = vec4(1.0, 1.0, 0.0, 1.0);\n"
+    "}\n";
+
+// The back buffer drawn straight into a window of its size holds the same
+// picture as a back buffer of its own (the window another size): cleared
+// rectangles, a viewport, stretches into and out of it, a depth surface of
+// the game's own with it, and a pattern placed by the pixel's position.
+TEST_F(DrawingTest, TheWindowDrawnIntoHoldsThePictureOfABackBufferOfItsOwn) {
+    write("media/shader/copy_and_door.fx", copy_and_door_effect);
+    write_png(path("media/image/quadrants.png"), 4, 4, quadrants);
+    struct WindowSizeBack {
+        ~WindowSizeBack() { SetWindowPos(GraphicsTest::window(), nullptr, 0, 0, 64, 64, SWP_NOMOVE | SWP_NOZORDER); }
+    } window_size_back;
+
+    auto draw_and_present = [this]() {
+        direct_3d_->load_effect("media/shader/copy_and_door.fx");
+        IDirect3DTexture9* picture = direct_3d_->get_texture_manager()->load("q", "media/image/quadrants.png");
+        IDirect3DDevice9* device = direct_3d_->get_device();
+        ID3DXEffect* effect = direct_3d_->get_effect();
+        Direct3D9Rectangle rectangle(direct_3d_);
+        IDirect3DTexture9* target_texture = nullptr;
+        IDirect3DSurface9* target = nullptr;
+        IDirect3DSurface9* back_buffer = nullptr;
+        IDirect3DSurface9* auto_depth = nullptr;
+        IDirect3DSurface9* own_depth = nullptr;
+        EXPECT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+                                        &target_texture, nullptr),
+                  D3D_OK);
+        target_texture->GetSurfaceLevel(0, &target);
+        device->GetRenderTarget(0, &back_buffer);
+        device->GetDepthStencilSurface(&auto_depth);
+        EXPECT_EQ(device->CreateDepthStencilSurface(64, 64, D3DFMT_D24X8, D3DMULTISAMPLE_NONE, 0, FALSE, &own_depth,
+                                                    nullptr),
+                  D3D_OK);
+        auto draw = [&](const char* technique, IDirect3DTexture9* texture) {
+            effect->SetTechnique(effect->GetTechniqueByName(technique));
+            effect->Begin(nullptr, 0);
+            effect->BeginPass(0);
+            device->SetTexture(0, texture);
+            rectangle.ready();
+            rectangle.render();
+            effect->EndPass();
+            effect->End();
+        };
+
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, black, 1.0f, 0);
+        const D3DRECT red_rect{2, 3, 20, 9};
+        device->Clear(1, &red_rect, D3DCLEAR_TARGET, red, 1.0f, 0);
+        const D3DVIEWPORT9 lower_right{36, 30, 24, 16, 0.0f, 1.0f};
+        device->SetViewport(&lower_right);
+        draw("copy", picture);
+        // A target of its own, green over blue, stretched into a rectangle of the back buffer.
+        device->SetRenderTarget(0, target);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, blue, 1.0f, 0);
+        const D3DRECT top_half{0, 0, 16, 8};
+        device->Clear(1, &top_half, D3DCLEAR_TARGET, green, 1.0f, 0);
+        device->SetRenderTarget(0, back_buffer);
+        const RECT stretched{4, 40, 28, 60};
+        EXPECT_EQ(device->StretchRect(target, nullptr, back_buffer, &stretched, D3DTEXF_LINEAR), D3D_OK);
+        // The top left corner copied out and back in at the top right.
+        const RECT corner{0, 0, 16, 16}, top_right{44, 2, 60, 18};
+        EXPECT_EQ(device->StretchRect(back_buffer, &corner, target, nullptr, D3DTEXF_NONE), D3D_OK);
+        EXPECT_EQ(device->StretchRect(target, nullptr, back_buffer, &top_right, D3DTEXF_NONE), D3D_OK);
+        device->SetDepthStencilSurface(own_depth);
+        const D3DRECT white_rect{30, 10, 40, 20};
+        device->Clear(1, &white_rect, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, white, 1.0f, 0);
+        device->SetDepthStencilSurface(auto_depth);
+        draw("door", nullptr);
+        device->EndScene();
+        platform::Picture shown = present();
+
+        device->SetTexture(0, nullptr);
+        for (IUnknown* held : std::initializer_list<IUnknown*>{target, back_buffer, auto_depth, own_depth, target_texture}) {
+            held->Release();
+        }
+        return shown;
+    };
+
+    create(64, 64);
+    const platform::Picture in_window = draw_and_present();
+    SetWindowPos(window(), nullptr, 0, 0, 80, 64, SWP_NOMOVE | SWP_NOZORDER);
+    create(64, 64);
+    const platform::Picture of_its_own = draw_and_present();
+
+    EXPECT_TRUE(in_window.rgba == of_its_own.rgba) << "the two pictures differ";
+    struct Case {
+        int x, y;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {5, 5, red},      {1, 30, black},   {0, 30, yellow}, {2, 31, yellow}, {40, 33, red},    {56, 43, blue},
+        {10, 42, green},  {10, 58, blue},   {49, 7, red},    {33, 15, white}, {62, 62, black},
+    };
+    for (const platform::Picture* picture : {&in_window, &of_its_own}) {
+        for (const Case& c : cases) EXPECT_EQ(pixel(*picture, c.x, c.y), c.colour) << c.x << ", " << c.y;
+    }
+}
+
 // Rectangles of one colour over the whole target at a depth of their own.
 const char* const flat_effect =
     "// test effect\n"

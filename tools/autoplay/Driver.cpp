@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -382,7 +383,13 @@ bool Driver::drive_pad(const Command& command) {
     return false;
 }
 
-Driver::Driver(std::vector<Command> commands) : commands_(std::move(commands)) {}
+Driver::Driver(std::vector<Command> commands) : commands_(std::move(commands)) {
+    // Shots read presented pictures, which the device then keeps; without
+    // them nothing is kept, so that measured frames cost what the game's do.
+    const bool takes_shots = std::any_of(commands_.begin(), commands_.end(),
+                                         [](const Command& command) { return command.kind == Command::Kind::shot; });
+    platform::keep_presented_pictures(takes_shots);
+}
 
 std::string Driver::in_starting_folder(const std::string& file) const {
     return (std::filesystem::path(platform::starting_folder()) / file).string();

@@ -1,7 +1,11 @@
-// The device on an OpenGL 3.3 core context in the game's SDL window. The back
-// buffer is a framebuffer of our own; Present copies it to the window (scaled
-// with the aspect kept) and swaps, keeping a resolved copy only of a
-// multisampled back buffer: a plain one is read back as it is.
+// The device on an OpenGL 3.3 core context in the game's SDL window. Where
+// the window's framebuffer can hold the back buffer (not multisampled, the
+// window's size, the same bits as our own targets), the back buffer is drawn
+// there directly and Present only swaps; every draw and rectangle is then
+// turned the right way up for the window's rows. Otherwise the back buffer is
+// a framebuffer of our own; Present copies it to the window (scaled with the
+// aspect kept) and swaps, keeping a resolved copy only of a multisampled back
+// buffer: a plain one is read back as it is.
 
 #include <SDL.h>
 
@@ -103,6 +107,7 @@ Device::Device(Direct3D* direct_3d, HWND window, void* context, const D3DPRESENT
 
     glGenFramebuffers(1, &resolve_framebuffer_);
     glGenTextures(1, &resolve_texture_);
+    probe_window_framebuffer();
     apply_window_mode();
     apply_presentation_interval();
     create_back_buffer();
@@ -133,6 +138,74 @@ Device::~Device() {
     SDL_GL_MakeCurrent(platform::sdl::sdl_window(window_), nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     direct_3d_->Release();
+}
+
+void Device::probe_window_framebuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto bits = [](GLenum attachment, GLenum size) {
+        GLint type = GL_NONE, value = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type == GL_NONE) return 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size, &value);
+        return static_cast<int>(value);
+    };
+    const int red = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE);
+    const int green = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE);
+    const int blue = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE);
+    window_alpha_bits_ = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE);
+    const int depth = bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+    const int stencil = bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+    // Our own depth surfaces are all 24-bit depths with 8 stencil bits; the
+    // window's rows are turned by its clip origin (GL 4.5, or an extension).
+    const bool clip_control = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    window_matches_targets_ =
+        clip_control && red == 8 && green == 8 && blue == 8 && depth == 24 && stencil == 8;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    gl_.framebuffer = ~0u;
+}
+
+bool Device::can_draw_into_window() const {
+    if (!window_matches_targets_ || !back_buffer_ || back_buffer_->samples() > 0) return false;
+    if (parameters_.BackBufferFormat == D3DFMT_A8R8G8B8 && window_alpha_bits_ < 8) return false;
+    SDL_Window* sdl = platform::sdl::sdl_window(window_);
+    if (!sdl) return false;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(sdl, &width, &height);
+    return width == static_cast<int>(back_buffer_->width()) && height == static_cast<int>(back_buffer_->height());
+}
+
+void Device::choose_where_to_draw() {
+    const bool into_window = can_draw_into_window();
+    if (into_window == draws_into_window_) return;
+    // What the back buffer held is not carried over: after a present (or a
+    // reset) it is undefined, as with Direct3D's discarding swap effect.
+    draws_into_window_ = into_window;
+    back_buffer_in_window_ = into_window;
+    target_dirty_ = true;
+}
+
+void Device::move_back_buffer(bool into_window) {
+    if (!draws_into_window_ || back_buffer_in_window_ == into_window) return;
+    const GLuint own = own_colour_framebuffer(back_buffer_);
+    const GLint width = static_cast<GLint>(back_buffer_->width());
+    const GLint height = static_cast<GLint>(back_buffer_->height());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, into_window ? own : 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into_window ? 0 : own);
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl_.framebuffer = ~0u;
+    target_dirty_ = true;
+    back_buffer_in_window_ = into_window;
+}
+
+GLint Device::gl_rows_from(LONG top, LONG bottom, bool window) const {
+    return static_cast<GLint>(window ? static_cast<LONG>(back_buffer_->height()) - bottom : top);
+}
+
+void Device::set_clip_origin(GLenum origin) {
+    if (gl_.clip_origin == origin) return;
+    glClipControl(origin, GL_NEGATIVE_ONE_TO_ONE);
+    gl_.clip_origin = origin;
 }
 
 void Device::make_current() {
@@ -231,6 +304,8 @@ void Device::create_back_buffer() {
     bind_framebuffer(resolve_framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolve_texture_, 0);
     presented_ = false;
+    draws_into_window_ = false;
+    choose_where_to_draw();
 }
 
 void Device::bind_framebuffer(GLuint framebuffer) {
@@ -297,28 +372,52 @@ UINT Device::target_height() const {
 
 void Device::bind_target() {
     if (target_dirty_) {
-        auto key = std::make_pair(render_target_->key(), depth_stencil_ ? depth_stencil_->key() : 0);
+        // The back buffer with its own depth buffer (or none) is the window's
+        // framebuffer; with a depth surface of the game's own it is drawn in
+        // its renderbuffer for a while.
+        const bool back_buffer = draws_into_window_ && render_target_ == back_buffer_;
+        const bool window = back_buffer && (!depth_stencil_ || depth_stencil_ == auto_depth_);
+        if (back_buffer) move_back_buffer(window);
         GLuint framebuffer = 0;
-        for (const auto& entry : framebuffers_) {
-            if (entry.first == key) framebuffer = entry.second;
-        }
-        if (!framebuffer) {
-            glGenFramebuffers(1, &framebuffer);
-            bind_framebuffer(framebuffer);
-            render_target_->attach(GL_COLOR_ATTACHMENT0);
-            if (depth_stencil_) depth_stencil_->attach(GL_DEPTH_STENCIL_ATTACHMENT);
-            framebuffers_.emplace_back(key, framebuffer);
+        if (!window) {
+            auto key = std::make_pair(render_target_->key(), depth_stencil_ ? depth_stencil_->key() : 0);
+            for (const auto& entry : framebuffers_) {
+                if (entry.first == key) framebuffer = entry.second;
+            }
+            if (!framebuffer) {
+                glGenFramebuffers(1, &framebuffer);
+                bind_framebuffer(framebuffer);
+                render_target_->attach(GL_COLOR_ATTACHMENT0);
+                if (depth_stencil_) depth_stencil_->attach(GL_DEPTH_STENCIL_ATTACHMENT);
+                framebuffers_.emplace_back(key, framebuffer);
+            }
         }
         current_target_framebuffer_ = framebuffer;
+        target_is_window_ = window;
         target_dirty_ = false;
     }
     if (render_target_ == back_buffer_) back_buffer_drawn_since_present_ = true;
     bind_framebuffer(current_target_framebuffer_);
-    set_viewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
+    // The window keeps its rows the other way round: its front faces turn too.
+    // The window keeps its rows the other way round: its clip origin is at
+    // the upper left, so that the picture, its front faces and the pixels an
+    // edge takes are the same as in our own targets.
+    set_clip_origin(target_is_window_ ? GL_UPPER_LEFT : GL_LOWER_LEFT);
+    const LONG top = static_cast<LONG>(viewport_.Y);
+    const LONG bottom = top + static_cast<LONG>(viewport_.Height);
+    set_viewport(static_cast<GLint>(viewport_.X), gl_rows_from(top, bottom, target_is_window_),
                  static_cast<GLint>(viewport_.Width), static_cast<GLint>(viewport_.Height));
 }
 
 GLuint Device::colour_framebuffer(Surface* surface) {
+    if (surface == back_buffer_ && draws_into_window_) {
+        move_back_buffer(true);
+        return 0;
+    }
+    return own_colour_framebuffer(surface);
+}
+
+GLuint Device::own_colour_framebuffer(Surface* surface) {
     const auto key = std::make_pair(surface->key(), std::uint64_t{0});
     for (const auto& entry : framebuffers_) {
         if (entry.first == key) return entry.second;
@@ -353,9 +452,17 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* source_rect, 
     if (to == back_buffer_) back_buffer_drawn_since_present_ = true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
-    // Both surfaces keep their rows the same way round, so the rectangles
-    // map straight across.
-    glBlitFramebuffer(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom, GL_COLOR_BUFFER_BIT,
+    // Our own surfaces keep their rows the same way round, so the rectangles
+    // map straight across; the window's rows run the other way, so there each
+    // rectangle's top edge lies at the window's height less its top.
+    const auto top_row = [this](const RECT& r, GLuint framebuffer) {
+        return framebuffer == 0 ? static_cast<GLint>(back_buffer_->height()) - r.top : static_cast<GLint>(r.top);
+    };
+    const auto bottom_row = [this](const RECT& r, GLuint framebuffer) {
+        return framebuffer == 0 ? static_cast<GLint>(back_buffer_->height()) - r.bottom : static_cast<GLint>(r.bottom);
+    };
+    glBlitFramebuffer(a.left, top_row(a, read), a.right, bottom_row(a, read), b.left, top_row(b, draw), b.right,
+                      bottom_row(b, draw), GL_COLOR_BUFFER_BIT,
                       filter == D3DTEXF_LINEAR && !same_size ? GL_LINEAR : GL_NEAREST);
     gl_.framebuffer = ~0u;
     target_dirty_ = true;
@@ -465,6 +572,7 @@ void Device::apply_device_uniforms(GLuint program) {
         fresh.material_diffuse = glGetUniformLocation(program, "d3d_material_diffuse");
         fresh.fog_enable = glGetUniformLocation(program, "d3d_fog_enable");
         fresh.target_size = glGetUniformLocation(program, "d3d_target_size");
+        fresh.window_height = glGetUniformLocation(program, "d3d_window_height");
         uniforms_.push_back(fresh);
         entry = &uniforms_.back();
     }
@@ -482,6 +590,11 @@ void Device::apply_device_uniforms(GLuint program) {
     if (entry->target_size >= 0 && entry->size != size) {
         glUniform2f(entry->target_size, size[0], size[1]);
         entry->size = size;
+    }
+    const float window_height = target_is_window_ ? static_cast<float>(back_buffer_->height()) : 0.0f;
+    if (entry->window_height >= 0 && entry->window_height_value != window_height) {
+        glUniform1f(entry->window_height, window_height);
+        entry->window_height_value = window_height;
     }
 }
 
@@ -523,6 +636,41 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     make_current();
     if (in_scene_) return D3DERR_INVALIDCALL;
+    if (draws_into_window_) {
+        present_from_window();
+    } else {
+        present_copy();
+    }
+    // The harness's display: the swap ends at its next vertical blank.
+    if (wait_for_vertical_blank_ && platform::autoplay::enabled()) platform::autoplay::wait_for_vertical_blank();
+    gl_.framebuffer = ~0u;
+    target_dirty_ = true;
+    // A window drawn larger or smaller (or full screen on another size) takes
+    // the next picture into a framebuffer of our own, and back.
+    choose_where_to_draw();
+    return D3D_OK;
+}
+
+void Device::present_from_window() {
+    move_back_buffer(true);
+    const GLint width = static_cast<GLint>(back_buffer_->width());
+    const GLint height = static_cast<GLint>(back_buffer_->height());
+    // Once swapped the window's picture cannot be read back: a copy the
+    // right way up is kept only when pictures are read (the harness's shots).
+    presented_framebuffer_ = 0;
+    if (platform::presented_pictures_kept()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_framebuffer_);
+        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        presented_framebuffer_ = resolve_framebuffer_;
+    }
+    presented_ = true;
+    back_buffer_drawn_since_present_ = false;
+    platform::sdl::set_shown_picture(window_, width, height, 0, 0, width, height);
+    if (SDL_Window* sdl = platform::sdl::sdl_window(window_)) SDL_GL_SwapWindow(sdl);
+}
+
+void Device::present_copy() {
     UINT width = back_buffer_->width();
     UINT height = back_buffer_->height();
     // The picture shown, and kept for reading: the back buffer itself, or,
@@ -570,14 +718,16 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
                           shown_width == static_cast<int>(width) ? GL_NEAREST : GL_LINEAR);
         SDL_GL_SwapWindow(sdl);
     }
-    // The harness's display: the swap ends at its next vertical blank.
-    if (wait_for_vertical_blank_ && platform::autoplay::enabled()) platform::autoplay::wait_for_vertical_blank();
-    gl_.framebuffer = ~0u;
-    return D3D_OK;
 }
 
 bool Device::read_presented(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (!presented_) return false;
+    if (presented_framebuffer_ == 0) {
+        std::fprintf(stderr,
+                     "pinwheel: the presented picture was shown straight from the window and not kept "
+                     "(pictures are kept only while they are read)\n");
+        return false;
+    }
     if (presented_framebuffer_ != resolve_framebuffer_ && back_buffer_drawn_since_present_) {
         std::fprintf(stderr, "pinwheel: the presented picture was drawn over before it was read\n");
         return false;
@@ -593,6 +743,25 @@ bool Device::read_presented(std::vector<std::uint8_t>& rgba, int& width, int& he
         for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     }
     return true;
+}
+
+void Device::read_colour(Surface* surface, const RECT& area, std::vector<std::uint8_t>& rgba) {
+    make_current();
+    const GLuint framebuffer = colour_framebuffer(surface);
+    const GLsizei width = area.right - area.left, height = area.bottom - area.top;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glReadPixels(area.left, framebuffer == 0 ? gl_rows_from(area.top, area.bottom, true) : area.top, width, height,
+                 GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    gl_.framebuffer = ~0u;
+    target_dirty_ = true;
+    if (framebuffer != 0) return;
+    // The window's rows come bottom first: put the top row first.
+    const size_t row_bytes = static_cast<size_t>(width) * 4;
+    for (GLsizei row = 0; row < height / 2; ++row) {
+        std::swap_ranges(rgba.begin() + row * row_bytes, rgba.begin() + (row + 1) * row_bytes,
+                         rgba.begin() + (height - 1 - row) * row_bytes);
+    }
 }
 
 HRESULT Device::BeginScene() {
@@ -632,8 +801,9 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         glClear(mask);
         return D3D_OK;
     }
-    // Only the rectangles, each within the target. Targets keep their top
-    // row first, as the rectangles count rows, so they map straight across.
+    // Only the rectangles, each within the target. Our own targets keep
+    // their top row first, as the rectangles count rows; the window's rows
+    // run the other way.
     const LONG width = static_cast<LONG>(render_target_->width());
     const LONG height = static_cast<LONG>(render_target_->height());
     glEnable(GL_SCISSOR_TEST);
@@ -641,7 +811,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         const LONG left = std::max<LONG>(rects[i].x1, 0), top = std::max<LONG>(rects[i].y1, 0);
         const LONG right = std::min(rects[i].x2, width), bottom = std::min(rects[i].y2, height);
         if (left >= right || top >= bottom) continue;
-        glScissor(left, top, right - left, bottom - top);
+        glScissor(left, gl_rows_from(top, bottom, target_is_window_), right - left, bottom - top);
         glClear(mask);
     }
     glDisable(GL_SCISSOR_TEST);

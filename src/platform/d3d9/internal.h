@@ -60,7 +60,8 @@ bool is_supported_depth_format(D3DFORMAT format);
 // drawn `instances` times.
 void count_draw(GLenum mode, GLsizei count, GLsizei instances = 1);
 
-// Shared GLSL: the prelude every shader starts with and program linking.
+// Shared GLSL: the prelude every shader starts with (fragment shaders also
+// get d3d_pixel_position() after it) and program linking.
 extern const char* const shader_prelude;
 // Compiles and links; on failure returns 0 and fills `log`.
 GLuint build_program(const std::string& vertex, const std::string& fragment, std::string& log);
@@ -248,6 +249,7 @@ struct GlState {
     DWORD slope_scale_depth_bias = 0;
     GLenum blend_source = 0;
     GLenum blend_destination = 0;
+    GLenum clip_origin = GL_LOWER_LEFT;
     std::array<GLint, 4> viewport{-1, -1, -1, -1};
 };
 
@@ -258,9 +260,11 @@ struct DeviceUniforms {
     GLint material_diffuse = -1;
     GLint fog_enable = -1;
     GLint target_size = -1;
+    GLint window_height = -1;
     std::uint64_t material_version = ~0ull;
     int fog = -1;
     std::array<float, 2> size{-1, -1};
+    float window_height_value = -1;
 };
 
 class Direct3D;
@@ -337,12 +341,36 @@ public:
 
     // The last presented picture, top row first.
     bool read_presented(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    // A rectangle of a colour surface, top row first (the back buffer's where it is drawn now).
+    void read_colour(Surface* surface, const RECT& area, std::vector<std::uint8_t>& rgba);
 
 private:
     void create_back_buffer();
     void bind_target();
-    // The framebuffer that has only this colour surface (made on first use).
+    // The framebuffer that has only this colour surface (made on first use);
+    // the window's own for the back buffer while it is drawn there.
     GLuint colour_framebuffer(Surface* surface);
+    // The same, always the surface's own (never the window's).
+    GLuint own_colour_framebuffer(Surface* surface);
+    void set_clip_origin(GLenum origin);
+    // Whether the back buffer can be the window's own framebuffer: not
+    // multisampled, the window's size, and the window's framebuffer holding
+    // the same colour, depth and stencil bits as our own targets (and GL
+    // able to put its clip origin at the upper left).
+    bool can_draw_into_window() const;
+    // Present's two ways: a swap of the window drawn into, or a copy of our own back buffer into it.
+    void present_from_window();
+    void present_copy();
+    // Reads the bits of the window's own framebuffer (at creation).
+    void probe_window_framebuffer();
+    void choose_where_to_draw();
+    // Moves the back buffer's picture into the window, or into its own
+    // renderbuffer, where it is drawn next (a depth surface of the game's own
+    // with the back buffer cannot be joined to the window's framebuffer).
+    void move_back_buffer(bool into_window);
+    // GL's row of a rectangle's lower edge in the bound target: Direct3D
+    // counts rows from the top, which our own targets keep first and the window last.
+    GLint gl_rows_from(LONG top, LONG bottom, bool window) const;
     void apply_states();
     void apply_device_uniforms(GLuint program);
     void set_depth_test(bool on);
@@ -371,6 +399,13 @@ private:
     bool presented_ = false;
     GLuint presented_framebuffer_ = 0;  // the back buffer's, or the resolved copy's when multisampled
     bool back_buffer_drawn_since_present_ = false;
+    // The back buffer is the window's own framebuffer (no copy to show it),
+    // its picture there unless moved to its renderbuffer for a while.
+    bool draws_into_window_ = false;
+    bool back_buffer_in_window_ = false;
+    bool target_is_window_ = false;  // the bound target is the window's framebuffer
+    bool window_matches_targets_ = false;  // colour, depth and stencil bits as our own targets'
+    int window_alpha_bits_ = 0;
     bool wait_for_vertical_blank_ = false;
     std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, GLuint>> framebuffers_;
     GLuint current_target_framebuffer_ = 0;

@@ -22,17 +22,9 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR file, D3DXIMAGE_FILEFORMAT format, 
         area.top >= area.bottom) {
         return D3DERR_INVALIDCALL;
     }
-    pixels->device()->make_current();
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    pixels->device()->bind_framebuffer(framebuffer);
-    pixels->attach(GL_COLOR_ATTACHMENT0);
     const int area_width = area.right - area.left, area_height = area.bottom - area.top;
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(area_width) * area_height * 4);
-    // Targets hold their top row first, as Direct3D's do (Present turns them over).
-    glReadPixels(area.left, area.top, area_width, area_height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    pixels->device()->bind_framebuffer(0);
-    glDeleteFramebuffers(1, &framebuffer);
+    std::vector<std::uint8_t> rgba;
+    pixels->device()->read_colour(pixels, area, rgba);
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a picture, not a mask
     const bool written = stbi_write_png(file, area_width, area_height, 4, rgba.data(), area_width * 4) != 0;
     return written ? D3D_OK : D3DERR_INVALIDCALL;

@@ -6,11 +6,23 @@ namespace platform::d3d9 {
 
 // d3d_position turns a Direct3D clip position (depth 0…1, y up) into GL's
 // (depth −1…1). It also turns the picture upside down, because every target
-// we draw into keeps its top row first, as Direct3D surfaces do; that flip
-// also turns Direct3D's clockwise front faces into GL's counter-clockwise ones.
+// of our own keeps its top row first, as Direct3D surfaces do; that flip
+// also turns Direct3D's clockwise front faces into GL's counter-clockwise
+// ones. (The window's framebuffer, which keeps its bottom row first, is drawn
+// with GL's clip origin at the upper left, which turns it back.)
 const char* const shader_prelude =
     "#version 330 core\n"
     "vec4 d3d_position(vec4 p) { return vec4(p.x, -p.y, 2.0 * p.z - p.w, p.w); }\n";
+
+// Fragment shaders also get the pixel's place as Direct3D counts it, from
+// the target's top left corner at the pixel's centre, whichever the target:
+// while the window is drawn into, the device sets d3d_window_height to its
+// height (0, GL's value for a uniform never set, means a target of our own).
+const char* const fragment_prelude =
+    "uniform float d3d_window_height;\n"
+    "vec2 d3d_pixel_position() {\n"
+    "    return d3d_window_height > 0.0 ? vec2(gl_FragCoord.x, d3d_window_height - gl_FragCoord.y) : gl_FragCoord.xy;\n"
+    "}\n";
 
 namespace {
 
@@ -32,11 +44,18 @@ GLuint compile(GLenum kind, const std::string& source, std::string& log) {
     return 0;
 }
 
+// The fragment prelude goes right after the shared one, where a shader starts with it.
+std::string with_fragment_prelude(const std::string& fragment) {
+    const std::string shared = shader_prelude;
+    if (fragment.compare(0, shared.size(), shared) != 0) return fragment;
+    return shared + fragment_prelude + fragment.substr(shared.size());
+}
+
 }  // namespace
 
 GLuint build_program(const std::string& vertex, const std::string& fragment, std::string& log) {
     GLuint vertex_shader = compile(GL_VERTEX_SHADER, vertex, log);
-    GLuint fragment_shader = compile(GL_FRAGMENT_SHADER, fragment, log);
+    GLuint fragment_shader = compile(GL_FRAGMENT_SHADER, with_fragment_prelude(fragment), log);
     if (!vertex_shader || !fragment_shader) {
         if (vertex_shader) glDeleteShader(vertex_shader);
         if (fragment_shader) glDeleteShader(fragment_shader);

@@ -42,6 +42,7 @@ int motion_y = 0;
 int wheel = 0;
 
 platform::BackBufferReader back_buffer_reader = nullptr;
+bool presented_pictures_are_kept = false;
 
 }  // namespace
 
@@ -154,5 +155,9 @@ namespace platform {
 void set_back_buffer_reader(BackBufferReader reader) { back_buffer_reader = reader; }
 
 bool read_back_buffer(Picture& out) { return back_buffer_reader && back_buffer_reader(out); }
+
+void keep_presented_pictures(bool keep) { presented_pictures_are_kept = keep; }
+
+bool presented_pictures_kept() { return presented_pictures_are_kept; }
 
 }  // namespace platform

@@ -90,6 +90,10 @@ HWND CreateWindowExA(DWORD, LPCSTR class_name, LPCSTR title, DWORD style, int x,
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (!has_frame(style)) flags |= SDL_WINDOW_BORDERLESS;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The device draws the back buffer straight into the window where it can:
+    // the window then holds the depth and stencil bits of its depth buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_Window* sdl = SDL_CreateWindow(title ? title : "", sdl_x, sdl_y, width, height, flags);
     if (!sdl) {
         std::fprintf(stderr, "pinwheel: cannot create a window (%s)\n", SDL_GetError());
