@@ -9,6 +9,15 @@
 // frame-time percentiles when the harness prints them, and the scale reached
 // (percent a side). The "Full" variants play at a fixed 100 % for comparison.
 //
+// Auto starts each stage where it settled before (from stage to stage, and
+// from run to run through the settings file), so the first 150 frames are
+// measured three ways at 640 × 480: a fresh install's first stage
+// ("FromStart": Auto has learnt nothing and starts at 100 %), the second
+// stage of a run ("SecondStage": 300 frames of the same city first, then the
+// city again, measured from its start), and the first stage of the next run
+// ("NextRun": a whole run of 300 frames first, whose settings file the
+// measured run starts from, shaders built again as in any new run).
+//
 // Needs a display and the generated media; for the software renderer's
 // figures run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 on an otherwise
 // idle machine:
@@ -58,8 +67,17 @@ std::string read(const fs::path& file) {
     return text.str();
 }
 
+// What comes before the measured stage.
+enum class Before { nothing, a_stage, a_run };
+
+bool run_harness(const fs::path& folder, const std::string& script) {
+    std::ofstream(folder / "bench.script") << script;
+    const std::string command = "cd '" + folder.string() + "' && '" PINWHEEL_AUTOPLAY "' bench.script > run.log 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 // One harness run of the random city at the size and render scale ("auto" or a percent).
-bool play_random_city(Size size, const std::string& render_scale, Measured& measured) {
+bool play_random_city(Size size, const std::string& render_scale, Before before, Measured& measured) {
     static int runs = 0;
     const fs::path folder = fs::temp_directory_path() / ("pinwheel-bench-scale-" + std::to_string(getpid()) + "-" +
                                                          std::to_string(++runs));
@@ -72,13 +90,14 @@ bool play_random_city(Size size, const std::string& render_scale, Measured& meas
     // At 640 × 480 the measured frames start with the stage; at the larger
     // sizes after its first 150 frames, with Auto settled.
     const bool from_start = size.width == 640;
+    const std::string start = "work-time real\nrender-scale " + render_scale + "\nseed 7\nplay\nframes 1\n";
+    bool ran = true;
     std::ostringstream script;
-    script << "work-time real\nrender-scale " << render_scale << "\nseed 7\nplay\nframes 1\n"
+    if (before == Before::a_run) ran = run_harness(folder, start + "frames 300\nquit\n");
+    script << start << (before == Before::a_stage ? "frames 300\nseed 7\nplay\nframes 1\n" : "")
            << (from_start ? "" : "frames 150\n") << "measure " << (from_start ? 150 : 200)
            << "\nreport after.txt\nquit\n";
-    std::ofstream(folder / "bench.script") << script.str();
-    const std::string command = "cd '" + folder.string() + "' && '" PINWHEEL_AUTOPLAY "' bench.script > run.log 2>&1";
-    const bool ran = std::system(command.c_str()) == 0;
+    ran = ran && run_harness(folder, script.str());
     const std::string output = read(folder / "run.log");
     const std::string report = read(folder / "after.txt");
     std::error_code ignored;
@@ -97,14 +116,15 @@ bool play_random_city(Size size, const std::string& render_scale, Measured& meas
     return true;
 }
 
-void RandomCityRenderScale(benchmark::State& state, Size size, const std::string& render_scale) {
+void RandomCityRenderScale(benchmark::State& state, Size size, const std::string& render_scale,
+                           Before before = Before::nothing) {
     if (!fs::exists(media_folder() / "object/building-100")) {
         state.SkipWithError("the game's media are not generated (build the target media)");
         return;
     }
     for (auto _ : state) {
         Measured measured;
-        if (!play_random_city(size, render_scale, measured)) {
+        if (!play_random_city(size, render_scale, before, measured)) {
             state.SkipWithError("the game failed (is there a display large enough?)");
             return;
         }
@@ -120,11 +140,13 @@ double smallest(const std::vector<double>& values) { return *std::min_element(va
 
 }  // namespace
 
-#define PINWHEEL_SCALE_BENCH(name, width, height, scale)                                                  \
-    BENCHMARK_CAPTURE(RandomCityRenderScale, name, Size{width, height}, std::string(scale))              \
+#define PINWHEEL_SCALE_BENCH(name, width, height, ...)                                                    \
+    BENCHMARK_CAPTURE(RandomCityRenderScale, name, Size{width, height}, __VA_ARGS__)                       \
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", smallest)
 
 PINWHEEL_SCALE_BENCH(Auto640x480FromStart, 640, 480, "auto");
+PINWHEEL_SCALE_BENCH(Auto640x480SecondStageFromStart, 640, 480, "auto", Before::a_stage);
+PINWHEEL_SCALE_BENCH(Auto640x480NextRunFromStart, 640, 480, "auto", Before::a_run);
 PINWHEEL_SCALE_BENCH(Auto1280x720, 1280, 720, "auto");
 PINWHEEL_SCALE_BENCH(Auto1920x1080, 1920, 1080, "auto");
 PINWHEEL_SCALE_BENCH(Full640x480FromStart, 640, 480, "100");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/Exception.h"
@@ -108,13 +109,16 @@ GameMain::GameMain() {
 
     display_fps_ = read_setting(*config_, settings::display_fps) != 0;
     apply_frame_pacing();
+    start_from_learned_render_scale();
     apply_render_scale();
+    render_scale_controller_.stage_starts();
 }
 
 GameMain::~GameMain() {
     ActiveObject::set_sound_manager(nullptr);
     config_->set<int>(settings::mute.key, sound_manager_ && sound_manager_->is_mute() ? 1 : 0);
     config_->set<int>(settings::full_screen.key, app_->full_screen_ ? 1 : 0);
+    keep_learned_render_scale();
     save_settings();
 
     delete scene_;
@@ -236,6 +240,28 @@ void GameMain::apply_render_scale() {
     render_scale_ = auto_render_scale_ ? render_scale_controller_.scale() : static_cast<float>(percent) / 100.0f;
 }
 
+void GameMain::start_from_learned_render_scale() {
+    const std::string text = read_setting(*config_, settings::auto_render_scale);
+    const auto learned = LearnedRenderScale::read(text);
+    if (!learned) {
+        // A damaged value is said and starts as a first run does, at the whole picture.
+        if (text != settings::auto_render_scale.fallback) {
+            std::fprintf(stderr, "pinwheel: the setting %s \"%s\" does not read; the render scale starts at 100 %%\n",
+                         settings::auto_render_scale.key, text.c_str());
+            config_->set<std::string>(settings::auto_render_scale.key, settings::auto_render_scale.fallback);
+        }
+        return;
+    }
+    if (learned->learnt_at(get_width(), get_height())) render_scale_controller_.start_at(learned->percent);
+}
+
+void GameMain::keep_learned_render_scale() {
+    // Only a scale Auto has judged this run speaks for this machine.
+    if (!auto_render_scale_ || !render_scale_controller_.has_judged()) return;
+    const LearnedRenderScale learned{render_scale_controller_.percent(), get_width(), get_height()};
+    config_->set<std::string>(settings::auto_render_scale.key, learned.text());
+}
+
 void GameMain::apply_frame_pacing() {
     direct_3d_->set_vertical_sync(read_setting(*config_, settings::vertical_sync) != 0);
     const int cap = read_setting(*config_, settings::frame_rate_cap, settings::frame_rate_caps);
@@ -275,6 +301,7 @@ void GameMain::switch_scene(const std::string& next_scene) {
     scene_->name_ = next_scene;
     scene_->stage_name_ = stage_name_;
     scene_stepped_ = false;
+    render_scale_controller_.stage_starts();
     app_->set_clip_cursor(scene_->is_clip_cursor());
     tell_input_about_scene();
     save_store(*save_data_, save_file_path());

@@ -7,6 +7,7 @@
 #include "base/Message.h"
 #include "game/FramePacer.h"
 #include "game/FrameTimer.h"
+#include "render_scale/LearnedRenderScale.h"
 #include "render_scale/RenderScaleController.h"
 #include "window/App.h"
 
@@ -126,6 +127,10 @@ private:
     // The scene's picture, the frame rate and presenting; `started` is when
     // the frame's work began, for the Auto render scale.
     void draw_scene(std::int64_t started);
+    // Auto starts where the last run settled at this window size, and the
+    // scale settled on is kept for the next run.
+    void start_from_learned_render_scale();
+    void keep_learned_render_scale();
     // The time a picture may take: the display's interval, or the game's own 15 ms.
     std::int64_t picture_budget() const;
     void draw_frame_rate();

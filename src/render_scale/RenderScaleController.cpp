@@ -15,23 +15,42 @@ double squared_scale(int percent) { return area_share(percent, 100); }
 }  // namespace
 
 bool RenderScaleController::add_frame(std::int64_t frame_time, std::int64_t budget, bool waits) {
+    if (frames_to_skip_ > 0) {
+        --frames_to_skip_;
+        return false;
+    }
     waited_ = waited_ || waits;
     frame_times_[frames_] = frame_time;
     budget_sum_ += static_cast<double>(budget);
-    if (++frames_ < window_frames) return false;
-    std::array<std::int64_t, window_frames> sorted = frame_times_;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = (sorted[window_frames / 2 - 1] + sorted[window_frames / 2]) / 2.0;
-    const double fastest = static_cast<double>(sorted.front());
+    if (++frames_ < window_length_) return false;
+    // Window lengths are even: the median is the mean of the middle two.
+    const auto end = frame_times_.begin() + frames_;
+    std::sort(frame_times_.begin(), end);
+    const double median = (frame_times_[frames_ / 2 - 1] + frame_times_[frames_ / 2]) / 2.0;
+    const double fastest = static_cast<double>(frame_times_.front());
     const double average_budget = budget_sum_ / frames_;
     const bool waited = waited_;
     frames_ = 0;
+    window_length_ = window_frames;
     budget_sum_ = 0.0;
     waited_ = false;
 
     const int before = percent_;
     judge_window(median, fastest, average_budget, waited);
     return percent_ != before;
+}
+
+void RenderScaleController::stage_starts() {
+    // The frames of the window left unfinished belong to what came before.
+    frames_ = 0;
+    budget_sum_ = 0.0;
+    waited_ = false;
+    frames_to_skip_ = start_skipped_frames;
+    window_length_ = start_window_frames;
+}
+
+void RenderScaleController::start_at(int percent) {
+    if (offers(percent)) percent_ = percent;
 }
 
 void RenderScaleController::judge_window(double median, double fastest, double budget, bool waited) {

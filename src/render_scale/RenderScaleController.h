@@ -30,6 +30,13 @@
 // Where a present waits for the display, a picture can never be seen to take
 // less than its interval: then after a long calm a step up is tried, under
 // the same hold.
+//
+// A stage's first pictures are judged sooner: the very first ones build what
+// the stage draws (shaders, textures) and tell nothing of its pace, and the
+// first window after them is short, so that a scale too large for this
+// machine is left within a few frames rather than stuttering through many.
+// The scale settled on is kept across stages, and may be started from in the
+// next run of the game (`start_at`), so that a stage need not learn it again.
 class RenderScaleController {
 public:
     static constexpr int lowest_percent = 50;
@@ -37,6 +44,9 @@ public:
     static constexpr int step_percent = 5;
     // Frames judged together.
     static constexpr int window_frames = 8;
+    // At a stage's start: frames not judged, then the first window's length.
+    static constexpr int start_skipped_frames = 2;
+    static constexpr int start_window_frames = 4;
 
     int percent() const { return percent_; }
     float scale() const { return static_cast<float>(percent_) / 100.0f; }
@@ -45,6 +55,18 @@ public:
     // unit); `waits` when its present waited for the display, so that it
     // cannot show the room it left. True when the scale changed.
     bool add_frame(std::int64_t frame_time, std::int64_t budget, bool waits);
+
+    // A stage's pictures begin: its first few are not judged and the first
+    // window after them is short. What was learnt of the scales is kept.
+    void stage_starts();
+    // Starts from a scale settled on before (in an earlier run), with nothing
+    // measured yet; a percent the controller does not offer is ignored.
+    void start_at(int percent);
+    // Whether a window has been judged, so that the scale speaks for this machine.
+    bool has_judged() const { return windows_ > 0; }
+    static bool offers(int percent) {
+        return percent >= lowest_percent && percent <= highest_percent && percent % step_percent == 0;
+    }
 
 private:
     static constexpr double late_ratio = 1.05;     // a window this far over its budget is late
@@ -98,6 +120,8 @@ private:
     int percent_ = highest_percent;
     std::array<std::int64_t, window_frames> frame_times_{};
     int frames_ = 0;
+    int window_length_ = window_frames;  // of the window being filled
+    int frames_to_skip_ = 0;
     double budget_sum_ = 0.0;
     std::int64_t windows_ = 0;
     std::array<Measured, scales> measured_{};

@@ -68,6 +68,9 @@ inline constexpr int frame_rate_caps[] = {0, 30, 60, 1};
 // 50, or 0 = chosen as frames take (Auto).
 inline constexpr Setting<int> render_scale{"video.render_scale", 0};
 inline constexpr int render_scales[] = {0, 100, 75, 50};
+// The scale Auto settled on in the last run and the window size it was
+// learnt at ("50@1280x720"), where the next run's stages start; "none".
+inline constexpr Setting<const char*> auto_render_scale{"video.auto_render_scale", "none"};
 
 // Degrees, within what the camera draws.
 inline constexpr BoundedSetting<float> field_of_view{"camera.fov", 60.0f, 2.0f, 100.0f};

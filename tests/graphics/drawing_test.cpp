@@ -388,6 +388,8 @@ TEST_F(DrawingTest, TheWindowDrawnIntoHoldsThePictureOfABackBufferOfItsOwn) {
     const Case cases[] = {
         {5, 5, red},      {1, 30, black},   {0, 30, yellow}, {2, 31, yellow}, {40, 33, red},    {56, 43, blue},
         {10, 42, green},  {10, 58, blue},   {49, 7, red},    {33, 15, white}, {62, 62, black},
+        // The stretch's first and last rows: filtered within the picture, never wrapping round to its other edge.
+        {10, 40, green},  {11, 59, blue},
     };
     for (const platform::Picture* picture : {&in_window, &of_its_own}) {
         for (const Case& c : cases) EXPECT_EQ(pixel(*picture, c.x, c.y), c.colour) << c.x << ", " << c.y;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render_scale/LearnedRenderScale.h"
 #include "render_scale/RenderScaleController.h"
 
 namespace {
@@ -186,6 +187,81 @@ TEST(RenderScaleController, ADisplayThatHidesTheRoomIsProbedRarelyAndLessOftenAf
     EXPECT_LE(result.final_percent, 90);
     // Five minutes of play: a handful of trials at most.
     EXPECT_LE(result.changes, 16);
+}
+
+TEST(RenderScaleController, AStagesStartIsJudgedWithinAFewFramesAndItsFirstFramesMoveNothing) {
+    // The first two pictures of a stage build its shaders (60 ms whatever the
+    // scale); then frames at 640 × 480 that are far too slow at 100 %, or fit.
+    struct StartCase {
+        const char* name;
+        FrameCost cost;
+        int most_frames_at_100;  // before the scale comes down; 0: it never should
+    };
+    const StartCase cases[] = {
+        {"too slow leaves 100 % after the short first window", with_spikes(fill_bound(3000, 20000), 1 << 30, 60000), 6},
+        {"fitting frames stay whole", with_spikes(fill_bound(2000, 10000), 1 << 30, 60000), 0},
+    };
+    for (const StartCase& c : cases) {
+        RenderScaleController controller;
+        controller.stage_starts();
+        int frames_at_100 = 0;
+        for (int frame = 0; frame < 400; ++frame) {
+            if (controller.percent() == 100) ++frames_at_100;
+            controller.add_frame(static_cast<std::int64_t>(c.cost(controller.scale(), frame)), 15000, false);
+        }
+        if (c.most_frames_at_100 == 0) {
+            EXPECT_EQ(controller.percent(), 100) << c.name;
+        } else {
+            EXPECT_LE(frames_at_100, c.most_frames_at_100) << c.name;
+            EXPECT_LT(controller.percent(), 100) << c.name;
+        }
+    }
+}
+
+TEST(RenderScaleController, AScaleLearntBeforeIsStartedFromAndStillFollowsTheMachine) {
+    struct LearntCase {
+        const char* name;
+        int start_percent;
+        FrameCost cost;
+        int frames_judged_at_start;  // frames drawn at the start scale before any change, at least
+        int expected_percent;
+    };
+    const LearntCase cases[] = {
+        // The machine is as it was: the stage starts where it settled, and stays.
+        {"as slow as before", 50, stretched(9000, 20000, 1000), 400, 50},
+        // A faster machine (or an idle one) comes up to the whole picture, step by step.
+        {"faster than before", 50, fill_bound(2000, 6000), 30, 100},
+        {"a percent not offered is ignored", 33, fill_bound(2000, 6000), 400, 100},
+    };
+    for (const LearntCase& c : cases) {
+        RenderScaleController controller;
+        controller.start_at(c.start_percent);
+        controller.stage_starts();
+        const int start = controller.percent();
+        int frames_at_start = 0;
+        bool changed = false;
+        for (int frame = 0; frame < 4000; ++frame) {
+            changed = changed || controller.percent() != start;
+            if (!changed) ++frames_at_start;
+            controller.add_frame(static_cast<std::int64_t>(c.cost(controller.scale(), frame)), 15000, false);
+        }
+        EXPECT_GE(frames_at_start, std::min(c.frames_judged_at_start, 400)) << c.name;
+        EXPECT_EQ(controller.percent(), c.expected_percent) << c.name;
+    }
+}
+
+TEST(LearnedRenderScale, ReadsOnlyAScaleTheControllerOffersWithAWindowSize) {
+    const auto learned = LearnedRenderScale::read("55@1280x720");
+    ASSERT_TRUE(learned);
+    EXPECT_EQ(learned->percent, 55);
+    EXPECT_TRUE(learned->learnt_at(1280, 720));
+    EXPECT_FALSE(learned->learnt_at(640, 480));
+    EXPECT_EQ(learned->text(), "55@1280x720");
+    for (const char* damaged : {"", "none", "50", "33@640x480", "45@640x480", "105@640x480", "-50@640x480",
+                                "50@640x", "50@0x480", "50@640x480x", "50 @640x480", "50@640x480 ",
+                                "999999999@640x480", "50@640X480"}) {
+        EXPECT_FALSE(LearnedRenderScale::read(damaged)) << damaged;
+    }
 }
 
 }  // namespace

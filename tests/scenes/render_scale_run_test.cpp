@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,76 @@ TEST(RenderScaleRun, AScaleTheGameDoesNotOfferReadsAsAutoAndIsWrittenBack) {
     const std::string settings = game.folder().read("pinwheel.config");
     for (const char* line : {"video.render_scale 0\n", "video.frame_rate_cap 0\n", "video.vertical_sync 1\n"}) {
         EXPECT_NE(settings.find(line), std::string::npos) << line << " in\n" << settings;
+    }
+}
+
+// The scale in a report line ("… scale P").
+int reported_scale(const std::string& report) {
+    const auto at = report.rfind(" scale ");
+    return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + 7);
+}
+
+std::string setting_line(const std::string& settings, const std::string& key) {
+    const auto at = settings.find(key + " ");
+    return at == std::string::npos ? "" : settings.substr(at, settings.find('\n', at) - at);
+}
+
+// On the harness's virtual clock a picture takes no time: Auto finds room
+// at every window and comes up a step at a time from where it started.
+TEST(RenderScaleRun, AutoStartsTheNextStageAndTheNextRunWhereItSettled) {
+    if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    FrontEndFolder game;
+    game.add_stage("media/stage/", "0-1");
+    game.write("pinwheel.config", "video.auto_render_scale 50@640x480\n");
+    const auto result = test_support::run_autoplay(game.folder(),
+                                                   "play 0-1\n"
+                                                   "until scene game_play 5\n"
+                                                   "report start.txt\n"
+                                                   "frames 120\n"
+                                                   "report first.txt\n"
+                                                   "play 0-1\n"
+                                                   "frames 1\n"
+                                                   "report second.txt\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(reported_scale(game.folder().read("start.txt")), 50) << "the first stage starts where the last run settled";
+    const int first = reported_scale(game.folder().read("first.txt"));
+    EXPECT_GT(first, 50) << "and comes up while there is room";
+    EXPECT_LT(first, 100);
+    EXPECT_EQ(reported_scale(game.folder().read("second.txt")), first) << "the next stage starts where the first ended";
+    // Kept for the next run, with the window's size.
+    const std::string kept = setting_line(game.folder().read("pinwheel.config"), "video.auto_render_scale");
+    const int kept_percent = std::atoi(kept.c_str() + std::string("video.auto_render_scale ").size());
+    EXPECT_GE(kept_percent, first) << kept;
+    EXPECT_NE(kept.find("@640x480"), std::string::npos) << kept;
+}
+
+TEST(RenderScaleRun, AKeptScaleThatDoesNotApplyStartsAtTheWholePicture) {
+    if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    struct KeptCase {
+        const char* settings;
+        int start_percent;
+        const char* kept_after;  // the key's line at exit
+        bool said;               // a damaged value is said on standard error
+    };
+    const KeptCase cases[] = {
+        {"", 100, "video.auto_render_scale 100@640x480", false},
+        {"video.auto_render_scale 5O@640x480\n", 100, "video.auto_render_scale 100@640x480", true},
+        {"video.auto_render_scale 50@1280x720\n", 100, "video.auto_render_scale 100@640x480", false},
+        // A fixed scale is drawn at; what Auto learnt stays for when it is chosen again.
+        {"video.render_scale 75\nvideo.auto_render_scale 50@640x480\n", 75, "video.auto_render_scale 50@640x480",
+         false},
+    };
+    for (const KeptCase& c : cases) {
+        FrontEndFolder game;
+        game.add_stage("media/stage/", "0-1");
+        game.write("pinwheel.config", c.settings);
+        const auto result =
+            test_support::run_autoplay(game.folder(), "play 0-1\nuntil scene game_play 5\nframes 20\nreport start.txt\n");
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+        EXPECT_EQ(reported_scale(game.folder().read("start.txt")), c.start_percent) << c.settings;
+        EXPECT_EQ(setting_line(game.folder().read("pinwheel.config"), "video.auto_render_scale"), c.kept_after)
+            << c.settings;
+        EXPECT_EQ(result.output.find("video.auto_render_scale") != std::string::npos, c.said) << result.output;
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/autoplay.h"
 #include "platform/d3d9/internal.h"
+#include "platform/d3d9/stretch.h"
 #include "platform/sdl/host.h"
 
 namespace platform::d3d9 {
@@ -135,6 +136,7 @@ Device::~Device() {
     glDeleteTextures(1, &resolve_texture_);
     glDeleteTextures(1, &white_texture_);
     if (plain_program_) glDeleteProgram(plain_program_);
+    delete stretch_drawing_;
     SDL_GL_MakeCurrent(platform::sdl::sdl_window(window_), nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     direct_3d_->Release();
@@ -447,6 +449,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* source_rect, 
         return D3DERR_INVALIDCALL;
     }
     make_current();
+    if (filter == D3DTEXF_LINEAR && !same_size && from->samples() == 0 && draw_stretch(from, a, to, b)) return D3D_OK;
     const GLuint read = colour_framebuffer(from);
     const GLuint draw = colour_framebuffer(to);
     if (to == back_buffer_) back_buffer_drawn_since_present_ = true;
@@ -467,6 +470,29 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* source_rect, 
     gl_.framebuffer = ~0u;
     target_dirty_ = true;
     return D3D_OK;
+}
+
+bool Device::draw_stretch(Surface* from, const RECT& from_area, Surface* to, const RECT& to_area) {
+    const GLuint texture = from->top_level_texture();
+    if (!texture) return false;
+    if (!stretch_drawing_) stretch_drawing_ = new StretchDrawing(this);
+    if (!stretch_drawing_->ready()) return false;
+    const GLuint framebuffer = colour_framebuffer(to);
+    const bool window = framebuffer == 0;
+    if (to == back_buffer_) back_buffer_drawn_since_present_ = true;
+    bind_framebuffer(framebuffer);
+    set_clip_origin(window ? GL_UPPER_LEFT : GL_LOWER_LEFT);
+    set_viewport(to_area.left, gl_rows_from(to_area.top, to_area.bottom, window), to_area.right - to_area.left,
+                 to_area.bottom - to_area.top);
+    set_depth_test(false);
+    set_depth_write(false);
+    set_blend(false, GL_ONE, GL_ZERO);
+    set_cull(D3DCULL_NONE);
+    set_clip_planes(0);
+    stretch_drawing_->draw(texture, from->width(), from->height(), from_area);
+    // The next draw binds its own target and viewport again.
+    target_dirty_ = true;
+    return true;
 }
 
 void Device::set_viewport(GLint x, GLint y, GLint width, GLint height) {

@@ -91,6 +91,8 @@ public:
     int samples() const { return samples_; }
     GLuint renderbuffer() const { return renderbuffer_; }
     Device* device() const { return device_; }
+    // The texture whose top level this surface is, or none (0).
+    GLuint top_level_texture() const;
 
 private:
     Device* device_;
@@ -380,6 +382,8 @@ private:
     void set_clip_planes(DWORD planes);
     void set_depth_bias(DWORD bias, DWORD slope_scale);
     void set_viewport(GLint x, GLint y, GLint width, GLint height);
+    // A filtered stretch drawn as a quad; false when it cannot be (then it is copied).
+    bool draw_stretch(Surface* from, const RECT& from_area, Surface* to, const RECT& to_area);
     void apply_window_mode();
     // Whether presenting waits for the display's vertical blank (interval one, where offered).
     bool waits_for_vertical_blank() const;
@@ -421,6 +425,7 @@ private:
     GLuint effect_program_ = 0;
     GLuint plain_program_ = 0;
     GLuint white_texture_ = 0;
+    class StretchDrawing* stretch_drawing_ = nullptr;  // made when first stretched
     std::vector<DeviceUniforms> uniforms_;
     GlState gl_;
     bool in_scene_ = false;

@@ -114,6 +114,8 @@ Surface::Surface(Device* device, UINT width, UINT height, D3DFORMAT format, DWOR
     resize(width, height, samples);
 }
 
+GLuint Surface::top_level_texture() const { return texture_ && level_ == 0 ? texture_->id() : 0; }
+
 Surface::~Surface() {
     if (texture_) texture_->Release();
     if (renderbuffer_) {
