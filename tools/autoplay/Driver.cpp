@@ -24,6 +24,8 @@
 #include "scenes/editor/EditorScene.h"
 #include "scenes/game_play/GamePlayScene.h"
 #include "scenes/stage_select/StageSelectScene.h"
+#include "scenes/story/StoryTextScene.h"
+#include "scenes/title/TitleScene.h"
 #include "settings/Config.h"
 #include "settings/SettingDefaults.h"
 
@@ -47,6 +49,36 @@ float number(const std::vector<std::string>& words, size_t i, float otherwise = 
 }
 int whole(const std::vector<std::string>& words, size_t i, int otherwise = 0) {
     return static_cast<int>(number(words, i, static_cast<float>(otherwise)));
+}
+
+// A float as it is, to the bit, so that a test may compare runs exactly.
+std::string exact(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+// The title's and the story's moving parts after the last frame, and of the
+// last picture the frame it followed, the parts as it showed them and its blend.
+std::string front_end_motion() {
+    const pinwheel::Scene* scene = game()->scene_;
+    if (const auto* title = dynamic_cast<const pinwheel::TitleScene*>(scene)) {
+        const auto parts = [](const pinwheel::TitleIntro& intro) {
+            return " zoom " + exact(intro.zoom_) + " flash " + exact(intro.flash_);
+        };
+        return " frame " + std::to_string(title->frames_) + parts(title->intro_) + " picture " +
+               std::to_string(title->drawn_frame_) + parts(title->drawn_intro_) + " blend " +
+               exact(title->drawn_blend_);
+    }
+    if (const auto* story = dynamic_cast<const pinwheel::StoryTextScene*>(scene)) {
+        const auto parts = [](const pinwheel::StoryScroll& scroll) {
+            return " text-y " + exact(scroll.text_y_) + " background " + exact(scroll.background_scale_);
+        };
+        return " frame " + std::to_string(story->frames_) + parts(story->scroll_) + " picture " +
+               std::to_string(story->drawn_frame_) + parts(story->drawn_scroll_) + " blend " +
+               exact(story->drawn_blend_);
+    }
+    return "";
 }
 
 std::optional<pinwheel::StageItem> item_named(const std::string& name) {
@@ -271,6 +303,7 @@ bool Driver::write_report(const Command& command) {
         }
     }
     if (pinwheel::EditorScene* editing = editor()) line += " " + editing->describe();
+    line += front_end_motion();
     if (const auto* select = dynamic_cast<const pinwheel::StageSelectScene*>(game()->scene_)) {
         std::string notice = select->notice_.english;
         for (char& c : notice) {

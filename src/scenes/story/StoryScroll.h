@@ -21,4 +21,9 @@ struct StoryScroll {
     float background_scale_step_ = 0.001f;
 };
 
+// The scroll as a picture drawn `blend` of the way from `before` (the scroll
+// before the last frame) to `after` (the scroll now) shows it: the text's
+// height and the background's zoom on the line between the two.
+StoryScroll scroll_between(const StoryScroll& before, const StoryScroll& after, float blend);
+
 }  // namespace pinwheel

@@ -18,7 +18,11 @@ constexpr const char* module = "StoryTextScene";
 }
 
 StoryTextScene::StoryTextScene(GameMain* game_main, const std::string& path, const std::string& scene_after)
-    : Scene(game_main), scroll_(static_cast<float>(get_height()), 0.0f), scene_after_(scene_after) {
+    : Scene(game_main),
+      scroll_(static_cast<float>(get_height()), 0.0f),
+      scroll_before_step_(scroll_),
+      drawn_scroll_(scroll_),
+      scene_after_(scene_after) {
     load(path);
     Direct3D9* direct_3d = get_direct_3d();
     scroll_.text_end_y_ = -static_cast<float>(direct_3d->get_font()->get_text_height(text_.c_str()));
@@ -34,6 +38,7 @@ StoryTextScene::StoryTextScene(GameMain* game_main, const std::string& path, con
     check(background_texture_->GetLevelDesc(0, &description), module, 45);
     if (background_width_ == 0) background_width_ = static_cast<int>(description.Width);
     if (background_height_ == 0) background_height_ = static_cast<int>(description.Height);
+    scroll_before_step_ = scroll_;
 }
 
 StoryTextScene::~StoryTextScene() {
@@ -71,6 +76,8 @@ void StoryTextScene::load(const std::string& path) {
 }
 
 void StoryTextScene::update() {
+    scroll_before_step_ = scroll_;
+    ++frames_;
     Input* input = get_input();
     // The mouse's own buttons hurry the story whatever they are bound to, as the bound keys and pad buttons do.
     const bool first = Input::is_held(input->a_) || Input::is_held(input->mouse_left_);
@@ -84,6 +91,11 @@ bool StoryTextScene::render() {
     ID3DXSprite* sprite = direct_3d->get_sprite();
     const float width = static_cast<float>(get_width());
     const float height = static_cast<float>(get_height());
+    // Between two frames the text and the background stand where they are at this moment.
+    const StoryScroll scroll = scroll_between(scroll_before_step_, scroll_, get_draw_blend());
+    drawn_frame_ = frames_;
+    drawn_blend_ = get_draw_blend();
+    drawn_scroll_ = scroll;
 
     check(device->BeginScene(), module, 151);
     check(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), module, 152);
@@ -93,7 +105,7 @@ bool StoryTextScene::render() {
     const float fit = std::min(width / background_width_, height / background_height_);
     draw_layer(sprite, background_texture_, RECT{0, 0, background_width_, background_height_},
                background_width_ / 2.0f, background_height_ / 2.0f,
-               scale_and_move(fit * scroll_.background_scale_, width / 2.0f, height / 2.0f), 0xFFFFFFFF);
+               scale_and_move(fit * scroll.background_scale_, width / 2.0f, height / 2.0f), 0xFFFFFFFF);
     if (!next_scene_.empty()) {
         // Shown on the last frame, it stays up while the next scene loads.
         draw_layer(sprite, loading_texture_, RECT{512, 0, 784, 128}, 136.0f, 64.0f,
@@ -102,7 +114,7 @@ bool StoryTextScene::render() {
     reset_sprite_transform(sprite);
     check(sprite->End(), module, 189);
 
-    direct_3d->get_font()->draw_text_center(0, static_cast<int>(scroll_.text_y_), text_.c_str(), text_color_);
+    direct_3d->get_font()->draw_text_center(0, static_cast<int>(scroll.text_y_), text_.c_str(), text_color_);
     check(device->EndScene(), module, 194);
     return true;
 }

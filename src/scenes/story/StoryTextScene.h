@@ -25,6 +25,16 @@ public:
     std::string text_;
     // The text's position and speed and the background's zoom.
     StoryScroll scroll_;
+    // The scroll before the last frame, which pictures drawn between frames
+    // blend from.
+    StoryScroll scroll_before_step_;
+    // Frames run so far; and of the last picture, the frame it followed, how
+    // far it lay between the scroll before that frame (0) and after it (1),
+    // and the scroll it showed (for the autoplay harness's report).
+    int frames_ = 0;
+    int drawn_frame_ = 0;
+    float drawn_blend_ = 1.0f;
+    StoryScroll drawn_scroll_;
     std::uint32_t text_color_ = 0x7FFFFFFF;
     std::string scene_after_;
     IDirect3DTexture9* loading_texture_ = nullptr;

@@ -3,17 +3,20 @@
 #include <cmath>
 
 #include "graphics/approach.h"
+#include "scenes/shared/BetweenSteps.h"
 
 namespace pinwheel {
 
 bool TitleIntro::update(bool a_pressed, float music_seconds) {
     bool leave = false;
+    cut_ = false;
     if (a_pressed) {
         if (state_ == swaying) {
             leave = true;
         } else {
             flash_ = 1.0f;
             state_ = swaying;
+            cut_ = true;
         }
     }
 
@@ -29,6 +32,7 @@ bool TitleIntro::update(bool a_pressed, float music_seconds) {
         if (due >= 0 && state_ < due) {
             state_ = due;
             flash_ = 1.0f;
+            cut_ = true;
         }
     }
 
@@ -41,6 +45,14 @@ bool TitleIntro::update(bool a_pressed, float music_seconds) {
 
     flash_ = approach(flash_, 0.0f, 0.01f);
     return leave;
+}
+
+TitleIntro intro_between(const TitleIntro& before, const TitleIntro& after, float blend) {
+    TitleIntro shown = after;
+    if (after.cut_) return shown;
+    shown.zoom_ = between_steps(before.zoom_, after.zoom_, blend);
+    shown.flash_ = between_steps(before.flash_, after.flash_, blend);
+    return shown;
 }
 
 void TitleIntro::finish() {

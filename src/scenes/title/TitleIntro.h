@@ -21,6 +21,14 @@ struct TitleIntro {
     float zoom_ = 2.0f;
     float phase_ = 0.0f;
     float flash_ = 1.0f;
+    // The last frame cut to a new picture under the flash (a press, or the
+    // music reaching the second logo or the zoom).
+    bool cut_ = false;
 };
+
+// The intro as a picture drawn `blend` of the way from `before` (the intro
+// before the last frame) to `after` (the intro now) shows it: the zoom and the
+// flash on the line between the two, except after a cut, which shows at once.
+TitleIntro intro_between(const TitleIntro& before, const TitleIntro& after, float blend);
 
 }  // namespace pinwheel

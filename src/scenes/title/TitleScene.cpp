@@ -33,11 +33,14 @@ TitleScene::TitleScene(GameMain* game_main) : Scene(game_main) {
     title_texture_ = textures->load("sprite", "media/image/title.png");
     background_texture_ = textures->load("title-bg", "media/image/title-bg.png");
     still_background_ = std::make_unique<StillBackground>(get_direct_3d());
+    intro_before_step_ = intro_;
 }
 
 TitleScene::~TitleScene() = default;
 
 void TitleScene::update() {
+    intro_before_step_ = intro_;
+    ++frames_;
     Input* input = get_input();
     // The previous pointer position does not matter here: nothing follows the pointer.
     const MenuInput menu = read_menu_input(*input, input->mouse_client_x_, input->mouse_client_y_);
@@ -69,6 +72,11 @@ bool TitleScene::render() {
     const float height = static_cast<float>(get_height());
     const float middle_x = width / 2.0f;
     const float middle_y = height / 2.0f;
+    // Between two frames the zoom and the flash stand where they are at this moment.
+    const TitleIntro intro = intro_between(intro_before_step_, intro_, get_draw_blend());
+    drawn_frame_ = frames_;
+    drawn_blend_ = get_draw_blend();
+    drawn_intro_ = intro;
 
     check(device->BeginScene(), module, 114);
     HRESULT result = effect->SetTechnique("technique_0");
@@ -92,16 +100,16 @@ bool TitleScene::render() {
     check(effect->Begin(&passes, 0), module, 126);
     check(effect->BeginPass(0), module, 127);
     if (!copied) draw_base(true);
-    if (intro_.state_ == TitleIntro::first_logo) {
+    if (intro.state_ == TitleIntro::first_logo) {
         draw_layer(sprite, title_texture_, RECT{0, 0, 400, 128}, 200.0f, 64.0f,
                    scale_and_move(1.0f, middle_x, middle_y), 0xFFFFFFFF);
     }
-    if (intro_.state_ >= TitleIntro::zooming) {
+    if (intro.state_ >= TitleIntro::zooming) {
         // A negative zoom turns the picture by half a turn.
         draw_layer(sprite, background_texture_, RECT{0, 0, 2048, 1024}, 1024.0f, 512.0f,
-                   scale_and_move(intro_.zoom_ * height / 1024.0f, middle_x, middle_y), 0xFFFFFFFF);
+                   scale_and_move(intro.zoom_ * height / 1024.0f, middle_x, middle_y), 0xFFFFFFFF);
     }
-    if (intro_.state_ >= TitleIntro::second_logo) {
+    if (intro.state_ >= TitleIntro::second_logo) {
         D3DXMATRIX identity;
         D3DXMatrixIdentity(&identity);
         sprite->SetTransform(&identity);
@@ -110,18 +118,18 @@ bool TitleScene::render() {
         const D3DXVECTOR3 position(middle_x, middle_y, 0.0f);
         sprite->Draw(title_texture_, &source, &center, &position, 0xFFFFFFFF);
     }
-    if (intro_.flash_ > 0.0f) {
+    if (intro.flash_ > 0.0f) {
         // The white square always covers the whole window. Its outermost
         // texels are left out: stretched with linear filtering they would
         // blend with the clear sheet around the square into a strip at the
         // window's edges.
-        const D3DCOLOR alpha = static_cast<D3DCOLOR>(static_cast<int>(intro_.flash_ * 255.0f));
+        const D3DCOLOR alpha = static_cast<D3DCOLOR>(static_cast<int>(intro.flash_ * 255.0f));
         draw_layer(sprite, title_texture_, RECT{1, 513, 127, 639}, 63.0f, 63.0f,
                    scale_and_move(std::max(width, height) / 126.0f, middle_x, middle_y),
                    (alpha << 24) | 0x00FFFFFFu);
     }
 
-    if (intro_.state_ == TitleIntro::swaying) draw_options_button();
+    if (intro.state_ == TitleIntro::swaying) draw_options_button(1.0f - intro.flash_);
 
     reset_sprite_transform(sprite);
     check(effect->EndPass(), module, 204);
@@ -131,14 +139,14 @@ bool TitleScene::render() {
     return true;
 }
 
-void TitleScene::draw_options_button() {
+void TitleScene::draw_options_button(float opacity) {
     // It comes up as the flash fades; the pointer shows over it.
     const Input* input = get_input();
     const int x = input->mouse_client_x_;
     const int y = input->mouse_client_y_;
     const bool held = Input::is_held(input->mouse_left_);
     options_button_.draw(get_direct_3d(), title_texture_, get_width(), get_height(), x, y, held, options_focused_,
-                         1.0f - intro_.flash_);
+                         opacity);
     if (CornerButton::is_hit(get_width(), get_height(), x, y)) {
         draw_pointer(get_direct_3d()->get_sprite(), title_texture_, x, y, held);
     }

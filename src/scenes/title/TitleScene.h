@@ -35,13 +35,23 @@ public:
     game::Sound* bgm_ = nullptr;
     // The intro's stage, zoom, sway phase and flash.
     TitleIntro intro_;
+    // The intro before the last frame, which pictures drawn between frames
+    // blend from.
+    TitleIntro intro_before_step_;
+    // Frames run so far; and of the last picture, the frame it followed, how
+    // far it lay between the intro before that frame (0) and after it (1),
+    // and the intro it showed (for the autoplay harness's report).
+    int frames_ = 0;
+    int drawn_frame_ = 0;
+    float drawn_blend_ = 1.0f;
+    TitleIntro drawn_intro_;
     // Shown once the intro is over.
     CornerButton options_button_{text::options};
     // The keys' and pads' focus is on the options button.
     bool options_focused_ = false;
 
 private:
-    void draw_options_button();
+    void draw_options_button(float opacity);
 
     std::unique_ptr<StillBackground> still_background_;
 };

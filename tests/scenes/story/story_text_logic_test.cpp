@@ -171,3 +171,42 @@ TEST(StoryScroll, BackgroundEasesToItsTargetZoom) {
     scroll.update(false, false);
     EXPECT_EQ(scroll.background_scale_, 1.0f);
 }
+
+// Pictures drawn between two frames: the text's height and the background's
+// zoom on the line between the two, in order as the moment moves on, and
+// exactly either frame's at the ends, at every speed the buttons give.
+TEST(StoryScroll, APictureBetweenFramesLiesBetweenTheTwo) {
+    const struct {
+        bool a_held;
+        bool b_held;
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("a ") + (c.a_held ? "held" : "up") + ", b " + (c.b_held ? "held" : "up"));
+        StoryScroll before(480.0f, 2000.0f);
+        before.background_scale_ = 1.2f;
+        before.background_scale_step_ = 0.002f;
+        for (int frame = 0; frame < 7; ++frame) before.update(false, false);
+        StoryScroll after = before;
+        after.update(c.a_held, c.b_held);
+        float last_y = before.text_y_;
+        float last_scale = before.background_scale_;
+        for (float blend : {0.0f, 0.2f, 0.5f, 0.8f, 1.0f}) {
+            const StoryScroll shown = pinwheel::scroll_between(before, after, blend);
+            EXPECT_NEAR(shown.text_y_, before.text_y_ + (after.text_y_ - before.text_y_) * blend, 1e-4f) << blend;
+            EXPECT_NEAR(shown.background_scale_,
+                        before.background_scale_ + (after.background_scale_ - before.background_scale_) * blend,
+                        1e-6f)
+                << blend;
+            // Rising, and the background zooming out, a little further at each later moment.
+            EXPECT_LE(shown.text_y_, last_y) << blend;
+            EXPECT_LE(shown.background_scale_, last_scale) << blend;
+            last_y = shown.text_y_;
+            last_scale = shown.background_scale_;
+        }
+        EXPECT_EQ(pinwheel::scroll_between(before, after, 0.0f).text_y_, before.text_y_);
+        EXPECT_EQ(pinwheel::scroll_between(before, after, 0.0f).background_scale_, before.background_scale_);
+        EXPECT_EQ(pinwheel::scroll_between(before, after, 1.0f).text_y_, after.text_y_);
+        EXPECT_EQ(pinwheel::scroll_between(before, after, 1.0f).background_scale_, after.background_scale_);
+        EXPECT_LT(after.text_y_, before.text_y_);
+    }
+}
