@@ -2,8 +2,12 @@
 // pictures, faces outward and stands where the game draws it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "MediaFiles.h"
 #include "MediaNames.h"
@@ -137,6 +141,84 @@ TEST(Models, HeldAndOverlayModelsFitTheirViews) {
     // The sky box, scaled by 10 round the camera, stays inside the far plane (4000).
     const Model sky = load_model(model_file("sky-box"));
     for (int axis = 0; axis < 3; ++axis) EXPECT_LT(std::max(-sky.low[axis], sky.high[axis]) * 10 * std::sqrt(3.0f), 4000);
+}
+
+// Two faces in one plane, facing the same way and overlapping, fight for
+// the depth buffer: the picture shows stripes of one through the other that
+// crawl as the camera moves (a cornice's top once lay over a roof).
+struct PlaneFace {
+    std::array<double, 3> normal;  // unit length
+    double offset;                 // normal · corner
+    std::array<std::array<double, 2>, 3> flat;  // the corners in the plane's two widest axes
+};
+
+std::optional<PlaneFace> plane_face(const Model::Triangle& t) {
+    std::array<double, 3> a, b, c;
+    for (int k = 0; k < 3; ++k) a[k] = t.p[0][k], b[k] = t.p[1][k], c[k] = t.p[2][k];
+    std::array<double, 3> n = {(b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]),
+                               (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]),
+                               (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (length < 1e-9) return std::nullopt;  // no area, nothing drawn
+    for (double& v : n) v /= length;
+    int dropped = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::abs(n[k]) > std::abs(n[dropped])) dropped = k;
+    const int u = (dropped + 1) % 3, v = (dropped + 2) % 3;
+    PlaneFace face{n, n[0] * a[0] + n[1] * a[1] + n[2] * a[2], {}};
+    for (int k = 0; k < 3; ++k) face.flat[k] = {t.p[k][u], t.p[k][v]};
+    return face;
+}
+
+// Whether two flat triangles share more than an edge or a corner: no edge's
+// normal separates them by more than a hair (the separating-axis test).
+bool overlap(const PlaneFace& x, const PlaneFace& y) {
+    constexpr double hair = 1e-5;
+    for (const PlaneFace* f : {&x, &y})
+        for (int k = 0; k < 3; ++k) {
+            const auto& p = f->flat[k];
+            const auto& q = f->flat[(k + 1) % 3];
+            const double ax = q[1] - p[1], ay = p[0] - q[0];
+            double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+            int which = 0;
+            for (const PlaneFace* g : {&x, &y}) {
+                for (const auto& corner : g->flat) {
+                    const double along = (ax * corner[0] + ay * corner[1]) / std::hypot(ax, ay);
+                    low[which] = std::min(low[which], along);
+                    high[which] = std::max(high[which], along);
+                }
+                ++which;
+            }
+            if (std::min(high[0], high[1]) - std::max(low[0], low[1]) <= hair) return false;
+        }
+    return true;
+}
+
+TEST(Models, NoTwoFacesLieOverEachOther) {
+    for (const std::string& file : every_model_file()) {
+        // The aim and the scope are flat signs drawn over the picture, where
+        // faces laid over each other are part of the shape.
+        if (file == "aim.x" || file == "scope.x") continue;
+        SCOPED_TRACE(file);
+        const Model model = load_model(media_folder() / "model" / file);
+        ASSERT_TRUE(model.loaded) << model.error;
+        std::vector<PlaneFace> faces;
+        for (const Model::Triangle& t : model.triangles)
+            if (const auto face = plane_face(t)) faces.push_back(*face);
+        // Nearest planes first, so that only neighbours in the order are compared.
+        std::sort(faces.begin(), faces.end(), [](const PlaneFace& x, const PlaneFace& y) { return x.offset < y.offset; });
+        int fights = 0;
+        for (size_t i = 0; i < faces.size(); ++i)
+            for (size_t j = i + 1; j < faces.size() && faces[j].offset - faces[i].offset < 1e-5; ++j) {
+                const auto& n = faces[i].normal;
+                const auto& m = faces[j].normal;
+                if (n[0] * m[0] + n[1] * m[1] + n[2] * m[2] < 1 - 1e-6) continue;
+                if (overlap(faces[i], faces[j]) && ++fights <= 3)
+                    ADD_FAILURE() << "two faces overlap in the plane at " << faces[i].offset << " facing (" << n[0]
+                                  << ", " << n[1] << ", " << n[2] << ")";
+            }
+        EXPECT_EQ(fights, 0);
+    }
 }
 
 TEST(Models, CityPiecesMatchTheirCells) {

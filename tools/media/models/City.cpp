@@ -197,6 +197,19 @@ void ground_slab(MeshBuilder& m, int material, float texture_scale) {
     m.box({0, 0, 0}, {10 * unit, 0.015f * unit, 10 * unit}, top_only, texture_scale);
 }
 
+// A flat frame `width` wide round the square low … high at height y, facing
+// `outward` (up or down): the ledge a cornice shows beyond the wall it hugs.
+void ring_around(MeshBuilder& m, float y, float low, float high, float width, int material, Vec3 outward) {
+    const float l = low - width, h = high + width;
+    auto flat = [&](float x0, float z0, float x1, float z1) {
+        m.quad({x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, material, outward);
+    };
+    flat(l, l, h, low);    // −z
+    flat(l, high, h, h);   // +z
+    flat(l, low, low, high);   // −x
+    flat(high, low, h, high);  // +x
+}
+
 // A tower of `height` units on the cells 0 … 7 of a 10 × 10 piece, with a
 // pavement in the rest and a stair hut on the roof.
 void make_building(const ModelFolder& out, const std::string& name, int height, int wall, int frame, int glass,
@@ -211,10 +224,15 @@ void make_building(const ModelFolder& out, const std::string& name, int height, 
         const float top = height * unit;
         const int sides[6] = {facade, facade, -1, roof, facade, facade};
         m.box({0, 0, 0}, {8 * unit, top, 8 * unit}, sides, 4 * unit, 5 * unit);
-        // A cornice round the roof.
+        // A cornice round the roof: its sides, and its top only where it
+        // stands out of the tower; a top over the whole roof would lie in the
+        // roof's plane and fight it for the depth buffer.
         const int cornice = m.material(scaled(rgb(frame), 0.9f));
-        const int rim[6] = {cornice, cornice, cornice, cornice, cornice, cornice};
-        m.box({-0.02f * unit, top - 0.4f * unit, -0.02f * unit}, {8.02f * unit, top, 8.02f * unit}, rim);
+        const float ledge = 0.02f * unit;
+        const int rim[6] = {cornice, cornice, -1, -1, cornice, cornice};
+        m.box({-ledge, top - 0.4f * unit, -ledge}, {8 * unit + ledge, top, 8 * unit + ledge}, rim);
+        ring_around(m, top, 0, 8 * unit, ledge, cornice, {0, 1, 0});
+        ring_around(m, top - 0.4f * unit, 0, 8 * unit, ledge, cornice, {0, -1, 0});
         // The stair hut has cells of its own, so the far mesh keeps it too.
         const int hut = m.material(scaled(rgb(wall), 0.85f));
         const int hut_sides[6] = {hut, hut, -1, roof, hut, hut};
@@ -373,8 +391,12 @@ void make_park(const ModelFolder& out) {
     const int leaves = m.material(rgb(0xFFFFFF), "leaves.png");
     const int wood = m.material(rgb(0xB5793E));
     ground_slab(m, lawn, 2 * unit);
-    m.box({4.3f * unit, 0, 0}, {5.7f * unit, 0.03f * unit, 10 * unit}, path);
-    m.box({0, 0, 4.3f * unit}, {10 * unit, 0.03f * unit, 5.7f * unit}, path);
+    // The paths cross without lying over each other at the crossing, and
+    // have no bottoms: they stand on the lawn.
+    const int paved[6] = {path, path, -1, path, path, path};
+    m.box({4.3f * unit, 0, 0}, {5.7f * unit, 0.03f * unit, 10 * unit}, paved);
+    m.box({0, 0, 4.3f * unit}, {4.3f * unit, 0.03f * unit, 5.7f * unit}, paved);
+    m.box({5.7f * unit, 0, 4.3f * unit}, {10 * unit, 0.03f * unit, 5.7f * unit}, paved);
     m.cylinder({7.5f * unit, 0, 7.5f * unit}, 1.6f * unit, 0.04f * unit, 20, water, water);
     for (const auto& [x, z, size] : std::vector<std::tuple<float, float, float>>{{2, 2, 1.2f}, {2.2f, 7.6f, 1.0f}, {7.8f, 2.2f, 1.3f}}) {
         m.cylinder({x * unit, 0, z * unit}, 0.2f * unit, 2.2f * size * unit, 8, trunk, -1);
