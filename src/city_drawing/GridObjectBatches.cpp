@@ -214,8 +214,47 @@ void GridObjectBatches::add_occluder(Direct3D9Mesh& mesh, const D3DXMATRIX& worl
     for (const Direct3D9Mesh::OccluderFace& face : mesh.get_occluder_faces()) add_face(face);
 }
 
+bool GridObjectBatches::PieceState::operator==(const PieceState& other) const {
+    // Bit for bit (a float's bits, not its value); there is no padding to differ.
+    static_assert(sizeof(PieceState) == 2 * sizeof(void*) + 4 * sizeof(float) + 4 * sizeof(float), "PieceState has padding");
+    return std::memcmp(this, &other, sizeof *this) == 0;
+}
+
+bool GridObjectBatches::FrameState::operator==(const FrameState& other) const {
+    return std::memcmp(&view, &other.view, sizeof view) == 0 &&
+           std::memcmp(&projection, &other.projection, sizeof projection) == 0 && pieces == other.pieces;
+}
+
+void GridObjectBatches::describe(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view,
+                                 const D3DXMATRIX& projection, FrameState& state) {
+    state.view = view;
+    state.projection = projection;
+    state.pieces.clear();
+    for (const VisiblePiece& piece : pieces) {
+        const GridObject& object = *piece.object;
+        PieceState described;
+        described.object = &object;
+        described.world = piece.world;
+        described.distance = piece.distance;
+        described.lod = object.get_lod();
+        described.last_lod = object.get_last_lod();
+        described.lod_blend = object.get_lod_blend();
+        std::copy(object.get_color(), object.get_color() + 4, described.color);
+        state.pieces.push_back(described);
+    }
+}
+
 void GridObjectBatches::prepare(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view,
                                 const D3DXMATRIX& projection, const ViewFrustum& frustum) {
+    describe(pieces, view, projection, asked_);
+    if (has_drawn_ && asked_ == drawn_) {
+        // The same draws as the last frame's; sent again, in case the device
+        // let go of its buffer since.
+        instances_.upload();
+        return;
+    }
+    std::swap(asked_, drawn_);
+    has_drawn_ = true;
     instances_.clear();
     pieces_.clear();
     fading_.clear();

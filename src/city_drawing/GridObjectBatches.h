@@ -23,11 +23,16 @@ class ViewFrustum;
 
 namespace pinwheel {
 
+class GridObject;
+
 class GridObjectBatches {
 public:
     explicit GridObjectBatches(Direct3D9* direct_3d);
 
-    // Sorts the frame's pieces into draws and sends their instance data to the device.
+    // Sorts the frame's pieces into draws and sends their instance data to
+    // the device. A frame that sees the very pieces of the last one, in the
+    // same states, from the same view keeps the last one's draws: the
+    // search for hidden pieces is the same every frame of a still view.
     void prepare(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view, const D3DXMATRIX& projection,
                  const ViewFrustum& frustum);
     // With technique_city's pass 0 begun: the opaque subsets, depth written
@@ -62,6 +67,24 @@ private:
         float hidden_below = no_cut;
     };
     static constexpr float no_cut = -1e30f;
+    // What the draws of a frame are made from, of each piece: compared
+    // whole, so that the last frame's draws are kept only for the same bits.
+    struct PieceState {
+        const GridObject* object;
+        const D3DXMATRIX* world;
+        float distance;
+        int lod, last_lod;
+        float lod_blend;
+        float color[4];
+        bool operator==(const PieceState& other) const;
+    };
+    struct FrameState {
+        D3DXMATRIX view, projection;
+        std::vector<PieceState> pieces;
+        bool operator==(const FrameState& other) const;
+    };
+    static void describe(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view,
+                         const D3DXMATRIX& projection, FrameState& state);
 
     // Adds an entry for every subset of the mesh (none without a mesh).
     void add_subsets(Direct3D9Mesh* mesh, float distance, UINT piece, float alpha, std::vector<Entry>& entries,
@@ -94,6 +117,8 @@ private:
     std::vector<UINT> nearest_;
     std::vector<Entry> opaque_entries_, see_through_entries_, scratch_entries_, old_level_entries_;
     std::vector<Draw> opaque_draws_, old_level_draws_, blended_draws_;
+    FrameState drawn_, asked_;  // the frame the draws were made for, and the one asked for now
+    bool has_drawn_ = false;
 };
 
 }  // namespace pinwheel
