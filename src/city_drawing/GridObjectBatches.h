@@ -33,6 +33,7 @@ public:
     // the device. A frame that sees the very pieces of the last one, in the
     // same states, from the same view keeps the last one's draws: the
     // search for hidden pieces is the same every frame of a still view.
+    // Pieces are known by address: pieces made anew need new batches.
     void prepare(const std::vector<VisiblePiece>& pieces, const D3DXMATRIX& view, const D3DXMATRIX& projection,
                  const ViewFrustum& frustum);
     // With technique_city's pass 0 begun: the opaque subsets, depth written

@@ -155,6 +155,9 @@ void GamePlayScene::rebuild_stage(const StageDescription& stage) {
     for (ActiveObject* object : get_active_object_set()) delete object;
     get_active_object_set().clear();
     city_chunks_.reset();
+    // The batches know the last frame's pieces by address, which the new
+    // pieces may take over: a rebuilt city starts from no kept draws.
+    city_batches_.reset();
     visible_pieces_.clear();
     delete stage_;
     stage_ = new Stage;
