@@ -110,7 +110,10 @@ void Driver::before_frame() {
         --frames_to_skip_;
         return;
     }
-    if (measuring_) end_measurement();
+    if (measuring_) {
+        end_measurement();
+        if (finished_) return;
+    }
     if (waiting_until_) {
         if (!has_come(*waiting_until_)) {
             if (frames_waited_ >= waiting_until_->a) {
