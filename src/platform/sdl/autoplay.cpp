@@ -34,6 +34,10 @@ void take_real_work_time() {
 }
 DWORD last_frame_call = 0;
 bool called_before = false;
+// The driver was called and the game has not yet found the queue empty (and
+// so run the frame): a second frame due at once waits for that, so that the
+// keys the first call posted reach the frame they were meant for.
+bool frame_awaited = false;
 
 std::array<bool, 256> keys{};
 POINT cursor{0, 0};
@@ -130,7 +134,7 @@ void advance_clock(DWORD milliseconds) { virtual_now_us += std::int64_t{millisec
 // every 15 virtual milliseconds, right after the poll that finds the queue
 // empty, so the driver is called once per frame interval, before the frame.
 void on_idle() {
-    if (!driver) return;
+    if (!driver || frame_awaited) return;
     const DWORD virtual_now = autoplay::now();
     if (called_before && virtual_now - last_frame_call < autoplay::frame_interval_ms) return;
     // Frames keep their 15 ms grid also when presenting moves the clock in
@@ -145,8 +149,11 @@ void on_idle() {
         last_frame_call = virtual_now;
     }
     called_before = true;
+    frame_awaited = true;
     driver->before_frame();
 }
+
+void on_queue_empty() { frame_awaited = false; }
 
 }  // namespace platform::scripted
 
