@@ -178,6 +178,12 @@ bool GameMain::update_paced() {
     return true;
 }
 
+POINT GameMain::pointer_to_draw() {
+    drawn_pointer_ = paced_ && app_->active_ ? input_->pointer_now()
+                                             : POINT{input_->mouse_client_x_, input_->mouse_client_y_};
+    return drawn_pointer_;
+}
+
 void GameMain::step_scene() {
     if (app_->active_) {
         direct_input_->update();

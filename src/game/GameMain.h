@@ -72,6 +72,12 @@ public:
     bool is_render_scale_auto() const { return auto_render_scale_; }
     // Writes the settings store to the settings file now (it is also written at exit).
     void save_settings();
+    // Where a picture draws the pointer: while pictures follow the display,
+    // where the mouse is as the picture is drawn (so that it moves evenly at
+    // the display's pace; clicks and hovering still go by the step's
+    // reading); otherwise, and while another application has the focus,
+    // where the last step read it. Kept in drawn_pointer_ for the harness.
+    POINT pointer_to_draw();
 
     int get_width() const;
     int get_height() const;
@@ -99,6 +105,8 @@ public:
     FramePacer pacer_;
     // Where the picture being drawn lies between the last two states (Scene::get_draw_blend).
     float draw_blend_ = 1.0f;
+    // Where the last picture that drew the pointer drew it.
+    POINT drawn_pointer_{};
     // The render scale in use, and the Auto choice's controller (when Auto).
     float render_scale_ = 1.0f;
     int refresh_rate_ = 0;  // the display's, in Hz; 0 when it does not say

@@ -17,6 +17,7 @@ int Scene::get_height() const { return game_main_->get_height(); }
 std::string& Scene::get_stage_name() const { return game_main_->stage_name_; }
 std::uint32_t Scene::get_time() const { return game_main_->main_timer_.current_time_; }
 float Scene::get_draw_blend() const { return game_main_->draw_blend_; }
+POINT Scene::get_pointer_to_draw() const { return game_main_->pointer_to_draw(); }
 
 Scene::Corner Scene::empty_corner() const { return Corner{RECT{0, 0, get_width(), get_height()}, false, true}; }
 

@@ -79,6 +79,8 @@ public:
     // Where the picture being drawn lies between the state before the last
     // update (0) and after it (1): 1 unless pictures follow the display.
     float get_draw_blend() const;
+    // Where the picture being drawn shows the pointer (GameMain::pointer_to_draw).
+    POINT get_pointer_to_draw() const;
 
     GameMain* game_main_;
     std::string name_;

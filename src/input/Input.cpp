@@ -167,10 +167,15 @@ void Input::read_keys() {
     set_if(r_, key_down(key_r_));
 }
 
-void Input::read_cursor() {
+POINT Input::pointer_now() const {
     POINT point{};
     GetCursorPos(&point);
     ScreenToClient(App::get_instance()->window_, &point);
+    return point;
+}
+
+void Input::read_cursor() {
+    const POINT point = pointer_now();
     mouse_client_x_ = point.x;
     mouse_client_y_ = point.y;
 }

@@ -30,6 +30,10 @@ public:
 
     // Takes the wheel notches gathered since the last reader.
     int take_mouse_wheel();
+    // Where the pointer stands in the client area at this very moment, read
+    // apart from the step's polling (which clicks and hovering go by), for a
+    // picture drawn between two steps.
+    POINT pointer_now() const;
 
     // Whether the pad's shoulder buttons select items as the wheel does (while
     // a stage is played); elsewhere they only turn L and R.

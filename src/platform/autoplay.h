@@ -51,6 +51,10 @@ void set_real_work_time(bool on);
 void set_key(int virtual_key, bool down);
 void move_mouse(int dx, int dy);
 void set_cursor(int client_x, int client_y);
+// The pointer glides evenly from where it is to client pixel (x, y) over the
+// next `microseconds` of the virtual clock, as a hand moves a mouse between
+// the game's readings of it; set_cursor (the game's own moves too) stops it.
+void glide_cursor(int client_x, int client_y, std::int64_t microseconds);
 void post_wheel(int notches);
 // Another application takes the focus (false) or gives it back (true).
 void set_focus(bool focused);

@@ -15,6 +15,7 @@
 #include "game/GameMain.h"
 #include "game/ReplayRequest.h"
 #include "game/Scene.h"
+#include "input/Input.h"
 #include "ghost/GhostRace.h"
 #include "platform/process.h"
 #include "play/Camera.h"
@@ -79,6 +80,18 @@ std::string front_end_motion() {
                exact(story->drawn_blend_);
     }
     return "";
+}
+
+// The editor's camera after its last step, and of the last picture the step
+// it followed, the camera's pose in it and its blend; exact to the bit.
+std::string editor_motion(const pinwheel::EditorScene& editing) {
+    const auto pose = [](const pinwheel::FreeCameraPose& p) {
+        return exact(p.position.x) + " " + exact(p.position.y) + " " + exact(p.position.z) + " " + exact(p.yaw) +
+               " " + exact(p.pitch);
+    };
+    return " step " + std::to_string(editing.steps()) + " view " + pose(editing.camera().pose()) + " picture " +
+           std::to_string(editing.drawn_step()) + " " + pose(editing.drawn_pose()) + " blend " +
+           exact(editing.drawn_blend());
 }
 
 std::optional<pinwheel::StageItem> item_named(const std::string& name) {
@@ -154,7 +167,12 @@ void Driver::run_commands() {
                 platform::autoplay::move_mouse(command.a, command.b);
                 break;
             case Command::Kind::cursor:
-                platform::autoplay::set_cursor(command.a, command.b);
+                if (command.c > 0) {
+                    platform::autoplay::glide_cursor(command.a, command.b,
+                                                     std::int64_t{command.c} * platform::autoplay::frame_interval_ms * 1000);
+                } else {
+                    platform::autoplay::set_cursor(command.a, command.b);
+                }
                 break;
             case Command::Kind::wheel:
                 platform::autoplay::post_wheel(command.a);
@@ -255,6 +273,9 @@ void Driver::run_commands() {
             case Command::Kind::report:
                 if (!write_report(command)) return;
                 break;
+            case Command::Kind::report_pointer:
+                if (!write_pointer_report(command)) return;
+                break;
             case Command::Kind::pad:
                 if (!drive_pad(command)) return;
                 // A press, like a click, lets its frame pass.
@@ -315,7 +336,10 @@ bool Driver::write_report(const Command& command) {
                     " blend " + blend + " scale " + std::to_string(std::lround(game()->get_render_scale() * 100.0f));
         }
     }
-    if (pinwheel::EditorScene* editing = editor()) line += " " + editing->describe();
+    if (pinwheel::EditorScene* editing = editor()) {
+        line += " " + editing->describe();
+        if (!editing->is_testing()) line += editor_motion(*editing);
+    }
     line += front_end_motion();
     if (const auto* select = dynamic_cast<const pinwheel::StageSelectScene*>(game()->scene_)) {
         std::string notice = select->notice_.english;
@@ -326,6 +350,19 @@ bool Driver::write_report(const Command& command) {
     }
     std::ofstream file(in_starting_folder(command.text), std::ios::app);
     if (!(file << line << "\n")) {
+        fail(command, "cannot write \"" + command.text + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool Driver::write_pointer_report(const Command& command) {
+    // Where the last step read the pointer, and where the last picture drew it.
+    const Input* input = game()->input_;
+    const POINT drawn = game()->drawn_pointer_;
+    std::ofstream file(in_starting_folder(command.text), std::ios::app);
+    if (!(file << "pointer " << input->mouse_client_x_ << " " << input->mouse_client_y_ << " picture " << drawn.x << " "
+               << drawn.y << "\n")) {
         fail(command, "cannot write \"" + command.text + "\"");
         return false;
     }

@@ -34,6 +34,7 @@ private:
     bool has_come(const Command& command) const;
     std::string describe_wait(const Command& command) const;
     bool write_report(const Command& command);
+    bool write_pointer_report(const Command& command);
     // Plugs in, pulls out or works a virtual pad; false (the script failed) when it cannot.
     bool drive_pad(const Command& command);
     // Carries out an "edit" line in the editor; false when it failed the script.

@@ -174,6 +174,11 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         command.kind = verb == "move" ? Command::Kind::move : Command::Kind::cursor;
         command.a = read_int(words, line, "x");
         command.b = read_int(words, line, "y");
+        // cursor X Y FRAMES: the pointer glides there as a hand moves a mouse.
+        if (verb == "cursor" && !(words >> std::ws).eof()) {
+            command.c = read_int(words, line, "frame count");
+            if (command.c < 0) bad_line(line, "negative frame count");
+        }
     } else if (verb == "wheel") {
         command.kind = Command::Kind::wheel;
         command.a = read_int(words, line, "notches");
@@ -260,8 +265,10 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         std::string how = read_word(words, line, "real or virtual");
         if (how != "real" && how != "virtual") bad_line(line, "expected real or virtual, not \"" + how + "\"");
         command.down = how == "real";
-    } else if (verb == "replay" || verb == "report") {
-        command.kind = verb == "replay" ? Command::Kind::replay : Command::Kind::report;
+    } else if (verb == "replay" || verb == "report" || verb == "report-pointer") {
+        command.kind = verb == "replay"   ? Command::Kind::replay
+                       : verb == "report" ? Command::Kind::report
+                                          : Command::Kind::report_pointer;
         command.text = read_word(words, line, "file name");
     } else if (verb == "seed") {
         command.kind = Command::Kind::seed;

@@ -10,7 +10,7 @@ struct Command {
     enum class Kind {
         frames, measure, key, click, move, cursor, wheel, focus, shot, expect_scene, expect_file, until_scene,
         until_goal, play, replay, seed, report, city_drawing, ghost, pad, editor, edit, display, vsync, frame_rate_cap,
-        render_scale, work_time, quit
+        render_scale, work_time, report_pointer, quit
     };
     // pad: what is done to which virtual pad.
     enum class PadAction { attach, detach, button, press, axis };
@@ -22,7 +22,8 @@ struct Command {
     int a = 0;             // frames, measure: N; move: DX; cursor: X; wheel: N; until: MAXFRAMES; seed: N;
                            // pad axis: the value; display: Hz (0 none); frame-rate-cap, render-scale: the setting's value
     int b = 0;             // move: DY; cursor: Y
-    std::string text;      // shot, replay, report: file; expect/until: scene name; expect file: the text to
+    int c = 0;             // cursor: the frames its glide takes (0: there at once)
+    std::string text;      // shot, replay, report, report-pointer: file; expect/until: scene name; expect file: the text to
                            // find; play: stage name ("" = random city)
     std::string file;      // expect file: the file; measure: where each frame's figures go ("" = nowhere)
     PadAction pad_action = PadAction::attach;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 
 #include "platform/sdl/host.h"
 #include "platform/sdl/scripted_input.h"
@@ -34,9 +35,21 @@ void take_real_work_time() {
 }
 DWORD last_frame_call = 0;
 bool called_before = false;
+// The driver was called and the game has not yet found the queue empty (and
+// so run the frame): a second frame due at once waits for that, so that the
+// keys the first call posted reach the frame they were meant for.
+bool frame_awaited = false;
 
 std::array<bool, 256> keys{};
 POINT cursor{0, 0};
+// A glide of the pointer: from where, to where, and when it starts and ends.
+struct CursorGlide {
+    bool on = false;
+    POINT from{0, 0};
+    POINT to{0, 0};
+    std::int64_t start_us = 0;
+    std::int64_t end_us = 0;
+} glide;
 int motion_x = 0;
 int motion_y = 0;
 int wheel = 0;
@@ -89,7 +102,17 @@ void move_mouse(int dx, int dy) {
     motion_y += dy;
 }
 
-void set_cursor(int client_x, int client_y) { cursor = POINT{client_x, client_y}; }
+void set_cursor(int client_x, int client_y) {
+    glide.on = false;
+    cursor = POINT{client_x, client_y};
+}
+
+void glide_cursor(int client_x, int client_y, std::int64_t microseconds) {
+    const POINT from = scripted::cursor_client();
+    const std::int64_t now = now_microseconds();
+    glide = CursorGlide{microseconds > 0, from, POINT{client_x, client_y}, now, now + microseconds};
+    if (!glide.on) cursor = glide.to;
+}
 
 void post_wheel(int notches) {
     HWND window = sdl::main_window();
@@ -115,7 +138,20 @@ namespace platform::scripted {
 
 bool is_key_down(int virtual_key) { return virtual_key > 0 && virtual_key < 256 && keys[virtual_key]; }
 
-POINT cursor_client() { return cursor; }
+POINT cursor_client() {
+    if (glide.on) {
+        const std::int64_t now = autoplay::now_microseconds();
+        if (now >= glide.end_us) {
+            cursor = glide.to;
+            glide.on = false;
+        } else {
+            const double done = static_cast<double>(now - glide.start_us) / static_cast<double>(glide.end_us - glide.start_us);
+            cursor = POINT{glide.from.x + static_cast<LONG>(std::lround((glide.to.x - glide.from.x) * done)),
+                           glide.from.y + static_cast<LONG>(std::lround((glide.to.y - glide.from.y) * done))};
+        }
+    }
+    return cursor;
+}
 
 void take_mouse_motion(int& dx, int& dy, int& notches) {
     dx = motion_x;
@@ -130,7 +166,7 @@ void advance_clock(DWORD milliseconds) { virtual_now_us += std::int64_t{millisec
 // every 15 virtual milliseconds, right after the poll that finds the queue
 // empty, so the driver is called once per frame interval, before the frame.
 void on_idle() {
-    if (!driver) return;
+    if (!driver || frame_awaited) return;
     const DWORD virtual_now = autoplay::now();
     if (called_before && virtual_now - last_frame_call < autoplay::frame_interval_ms) return;
     // Frames keep their 15 ms grid also when presenting moves the clock in
@@ -145,8 +181,11 @@ void on_idle() {
         last_frame_call = virtual_now;
     }
     called_before = true;
+    frame_awaited = true;
     driver->before_frame();
 }
+
+void on_queue_empty() { frame_awaited = false; }
 
 }  // namespace platform::scripted
 

@@ -9,7 +9,10 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT remove) {
     if (platform::autoplay::enabled()) platform::scripted::on_idle();
     platform::sdl::pump_events();
     MSG next{};
-    if (!platform::sdl::pop(next)) return FALSE;
+    if (!platform::sdl::pop(next)) {
+        if (platform::autoplay::enabled()) platform::scripted::on_queue_empty();
+        return FALSE;
+    }
     if (!(remove & PM_REMOVE)) platform::sdl::post(next.hwnd, next.message, next.wParam, next.lParam);
     *message = next;
     return TRUE;

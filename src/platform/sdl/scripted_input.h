@@ -15,5 +15,7 @@ void take_mouse_motion(int& dx, int& dy, int& wheel);
 void advance_clock(DWORD milliseconds);
 // Called by the message loop's idle poll; runs the harness before each frame.
 void on_idle();
+// Called when that poll found no message: the game's frame comes next.
+void on_queue_empty();
 
 }  // namespace platform::scripted

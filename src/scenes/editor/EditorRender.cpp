@@ -85,9 +85,13 @@ bool EditorScene::render() {
             pending_preview_.clear();
         }
         if (view_) {
+            // Between two steps the camera stands between where they left it.
+            drawn_step_ = steps_;
+            drawn_blend_ = get_draw_blend();
+            drawn_pose_ = camera_.pose_between_steps(drawn_blend_);
             Camera& camera = *view_->camera_;
-            camera.position_ = camera_.position_;
-            camera.rotation_ = camera.rotation_target_ = vector3(camera_.pitch_, camera_.yaw_, 0.0f);
+            camera.position_ = drawn_pose_.position;
+            camera.rotation_ = camera.rotation_target_ = vector3(drawn_pose_.pitch, drawn_pose_.yaw, 0.0f);
             camera.update();
             // The city is not drawn under the opaque band and cards.
             view_->covered_areas_ = opaque_areas();

@@ -63,6 +63,7 @@ void EditorScene::open(const std::string& stage_name) {
         camera_.position_ = vector3(place[0], place[1] + 12.0f, place[2] - 18.0f);
         camera_.pitch_ = 30.0f;
     }
+    camera_.cut();
 }
 
 void EditorScene::close() {
@@ -380,6 +381,7 @@ void EditorScene::place_camera(const vector3& position, float yaw, float pitch) 
     camera_.position_ = position;
     camera_.yaw_ = yaw;
     camera_.pitch_ = std::clamp(pitch, -89.0f, 89.0f);
+    camera_.cut();
 }
 
 bool EditorScene::choose_tool(const std::string& name) {
@@ -430,6 +432,8 @@ void EditorScene::refresh_view() {
 }
 
 void EditorScene::update() {
+    ++steps_;
+    camera_.keep_pose_before_step();
     if (message_frames_ > 0 && --message_frames_ == 0) message_ = {};
     Input* input = get_input();
     if (trial_) {

@@ -96,6 +96,14 @@ public:
     std::string describe();
     // The stage being test-played, or null.
     GamePlayScene* trial() const { return trial_.get(); }
+    // For the harness: the steps taken, the camera after the last one, and
+    // of the last picture drawn the step it followed, the camera's pose in
+    // it and where it lay between the state before that step (0) and after it (1).
+    int steps() const { return steps_; }
+    const FreeCamera& camera() const { return camera_; }
+    int drawn_step() const { return drawn_step_; }
+    const FreeCameraPose& drawn_pose() const { return drawn_pose_; }
+    float drawn_blend() const { return drawn_blend_; }
 
 private:
     void open(const std::string& stage_name);
@@ -167,6 +175,10 @@ private:
     unsigned long problems_version_ = ~0ul;
 
     FreeCamera camera_;
+    int steps_ = 0;
+    int drawn_step_ = 0;
+    FreeCameraPose drawn_pose_;
+    float drawn_blend_ = 1.0f;
     std::optional<CursorCell> cursor_;
     int cursor_turn_ = 0;
     std::vector<EditorTool> tools_;

@@ -220,8 +220,12 @@ bool OptionsScene::render() {
                       model_.focus() == OptionsModel::Focus::back);
     draw_texts(layout);
 
-    // Smaller than the stage select's: this screen's parts are small.
-    if (pointer_shown_) draw_pointer(sprite, sprite_texture_, pointer.x, pointer.y, held, 0.6f * layout.scale());
+    // Smaller than the stage select's: this screen's parts are small. The
+    // pointer itself where the mouse is now; what it lights goes by the step's.
+    if (pointer_shown_) {
+        const POINT drawn = get_pointer_to_draw();
+        draw_pointer(sprite, sprite_texture_, drawn.x, drawn.y, held, 0.6f * layout.scale());
+    }
     reset_sprite_transform(sprite);
     check(sprite->End(), module, __LINE__);
     check(device->EndScene(), module, __LINE__);

@@ -266,7 +266,11 @@ bool StageSelectScene::render() {
 
     draw_notice(sprite);
 
-    if (!focus_shown_) draw_pointer(sprite, sprite_texture_, mouse_x, mouse_y, held);
+    // The pointer itself where the mouse is now; what it lights goes by the step's.
+    if (!focus_shown_) {
+        const POINT pointer = get_pointer_to_draw();
+        draw_pointer(sprite, sprite_texture_, pointer.x, pointer.y, held);
+    }
 
     reset_sprite_transform(sprite);
     check(sprite->End(), module, 269);

@@ -147,8 +147,10 @@ void TitleScene::draw_options_button(float opacity) {
     const bool held = Input::is_held(input->mouse_left_);
     options_button_.draw(get_direct_3d(), title_texture_, get_width(), get_height(), x, y, held, options_focused_,
                          opacity);
-    if (CornerButton::is_hit(get_width(), get_height(), x, y)) {
-        draw_pointer(get_direct_3d()->get_sprite(), title_texture_, x, y, held);
+    // The pointer itself where the mouse is now; the button lights by the step's.
+    const POINT pointer = get_pointer_to_draw();
+    if (CornerButton::is_hit(get_width(), get_height(), pointer.x, pointer.y)) {
+        draw_pointer(get_direct_3d()->get_sprite(), title_texture_, pointer.x, pointer.y, held);
     }
 }
 
