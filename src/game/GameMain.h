@@ -68,6 +68,8 @@ public:
     void apply_render_scale();
     // How large the 3-D picture is drawn, per side, against the window (0.5 … 1).
     float get_render_scale() const { return render_scale_; }
+    // Whether the scale is Auto's, which may move during a stage.
+    bool is_render_scale_auto() const { return auto_render_scale_; }
     // Writes the settings store to the settings file now (it is also written at exit).
     void save_settings();
     // Where a picture draws the pointer: while pictures follow the display,

@@ -459,6 +459,22 @@ public:
     virtual HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) = 0;
 };
 
+// Queries: only the event, which tells when the device has carried out
+// everything asked of it before it was issued.
+enum D3DQUERYTYPE : DWORD { D3DQUERYTYPE_EVENT = 8 };
+constexpr DWORD D3DISSUE_END = 1u << 0;
+constexpr DWORD D3DGETDATA_FLUSH = 1u << 0;
+
+class IDirect3DQuery9 : public IUnknown {
+public:
+    virtual D3DQUERYTYPE GetType() = 0;
+    virtual DWORD GetDataSize() = 0;
+    virtual HRESULT Issue(DWORD flags) = 0;
+    // S_OK once done (an event's data is a BOOL, TRUE), S_FALSE while not yet;
+    // D3DGETDATA_FLUSH sends the work asked so far on its way.
+    virtual HRESULT GetData(void* data, DWORD size, DWORD flags) = 0;
+};
+
 class IDirect3DDevice9 : public IUnknown {
 public:
     virtual HRESULT TestCooperativeLevel() = 0;
@@ -503,6 +519,8 @@ public:
     virtual HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) = 0;
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UINT min_index, UINT vertex_count,
                                          UINT start_index, UINT primitive_count) = 0;
+    // With a null `query`, whether the type is offered (D3D_OK) or not (D3DERR_NOTAVAILABLE).
+    virtual HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) = 0;
 };
 
 class IDirect3D9 : public IUnknown {

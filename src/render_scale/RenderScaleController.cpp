@@ -27,7 +27,6 @@ bool RenderScaleController::add_frame(std::int64_t frame_time, std::int64_t budg
     const auto end = frame_times_.begin() + frames_;
     std::sort(frame_times_.begin(), end);
     const double median = (frame_times_[frames_ / 2 - 1] + frame_times_[frames_ / 2]) / 2.0;
-    const double fastest = static_cast<double>(frame_times_.front());
     const double average_budget = budget_sum_ / frames_;
     const bool waited = waited_;
     frames_ = 0;
@@ -36,6 +35,7 @@ bool RenderScaleController::add_frame(std::int64_t frame_time, std::int64_t budg
     waited_ = false;
 
     const int before = percent_;
+    const double fastest = static_cast<double>(frame_times_.front());
     judge_window(median, fastest, average_budget, waited);
     return percent_ != before;
 }
@@ -122,9 +122,12 @@ bool RenderScaleController::lower(double median, double fastest, double budget) 
     }
     if (percent_ == lowest_percent) return false;
     const int from = percent_;
-    // Only a window late in every frame jumps; one slow frame never does.
+    // A window late in every frame jumps as far as its pictures must shrink;
+    // one whose middle is late goes as far as its median says, by the area
+    // alone (at least a step), so that a picture well over its time is not
+    // left a small step at a time. One slow frame moves nothing.
     const bool far_late = fastest > budget * far_late_ratio;
-    int target = far_late ? jump_target(median, budget) : from - step_percent;
+    int target = far_late ? jump_target(median, budget) : area_target(median, budget);
     if (!saves(target, from, median, pays_share)) {
         // The next step may not pay where a deeper one does (the stretch costs alike at any scale).
         target = 0;
@@ -142,6 +145,8 @@ bool RenderScaleController::lower(double median, double fastest, double budget) 
     }
     change_to(target);
     lowered_from_ = from;
+    // Whether the lowering went far enough is seen soon.
+    if (frames_ == 0) window_length_ = start_window_frames;
     return true;
 }
 
@@ -153,8 +158,12 @@ int RenderScaleController::jump_target(double median, double budget) const {
         }
         return lowest_percent;
     }
-    // The area that would fit the budget, in whole steps down.
-    const double fitting = percent_ * std::sqrt(budget / median);
+    return area_target(median, budget);
+}
+
+int RenderScaleController::area_target(double median, double budget) const {
+    // The area that would bring it back on time, in whole steps down.
+    const double fitting = percent_ * std::sqrt(budget * late_ratio / median);
     const int target = std::min(percent_ - step_percent, static_cast<int>(std::floor(fitting / step_percent)) * step_percent);
     return std::max(target, lowest_percent);
 }

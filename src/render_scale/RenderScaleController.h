@@ -11,9 +11,11 @@
 //
 // Pictures are judged a window of frames at a time, by the window's median,
 // so that a single slow frame (a stage's start, a texture made) moves
-// nothing. A window that runs late lowers the scale a step, or, when every
-// frame of it is far too late, at once as far as the picture's area must
-// shrink to fit.
+// nothing. A window that runs late lowers the scale at once as far as the
+// picture's area must shrink to bring its median back on time (at least a
+// step; when every frame of it is far too late, as far as what was learnt of
+// the scales says), and the window after a lowering is short, so that one
+// that fell short is followed soon.
 //
 // A lower scale is not always faster: below 100 % the picture is stretched
 // to the window, and much of a frame's cost does not shrink with the
@@ -31,9 +33,9 @@
 // less than its interval: then after a long calm a step up is tried, under
 // the same hold.
 //
-// A stage's first pictures are judged sooner: the very first ones build what
-// the stage draws (shaders, textures) and tell nothing of its pace, and the
-// first window after them is short, so that a scale too large for this
+// A stage's first pictures are judged sooner: the very first one may still
+// finish what the stage's loading began and tells nothing of its pace, and
+// the first window after it is short, so that a scale too large for this
 // machine is left within a few frames rather than stuttering through many.
 // The scale settled on is kept across stages, and may be started from in the
 // next run of the game (`start_at`), so that a stage need not learn it again.
@@ -45,7 +47,7 @@ public:
     // Frames judged together.
     static constexpr int window_frames = 8;
     // At a stage's start: frames not judged, then the first window's length.
-    static constexpr int start_skipped_frames = 2;
+    static constexpr int start_skipped_frames = 1;
     static constexpr int start_window_frames = 4;
 
     int percent() const { return percent_; }
@@ -114,6 +116,8 @@ private:
     void judge_window(double median, double fastest, double budget, bool waited);
     bool lower(double median, double fastest, double budget);
     int jump_target(double median, double budget) const;
+    // The scale whose area alone would bring `median` back on time, at least a step down.
+    int area_target(double median, double budget) const;
     void change_to(int percent);
     void raise();
 

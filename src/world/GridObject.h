@@ -36,6 +36,18 @@ public:
     float* get_color() { return color_; }
     const float* get_color() const { return color_; }
 
+    // Both fades and the colour as they stand, to be put back after a
+    // picture that must leave no trace (one drawn ahead while a stage loads).
+    struct Fades {
+        int lod;
+        int last_lod;
+        float visibility;
+        float lod_blend;
+        float color[4];
+    };
+    Fades get_fades() const;
+    void set_fades(const Fades& fades);
+
 private:
     int x_;
     int y_;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <thread>
 
@@ -258,6 +259,29 @@ TEST_F(GameRun, AMeasurementReportsTheFramesItRan) {
     EXPECT_LE(p95, p99);
     EXPECT_LE(p99, slowest);
     EXPECT_GE(slowest * 1.0001, wall);
+
+    // Each frame's figures, a line a frame after the header: its number, wall
+    // and CPU time, and the scale its 3-D picture was drawn at.
+    result = run_autoplay(folder_, "frames 2\nmeasure 3 frames.txt\n");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::ifstream frames(folder_.path() / "frames.txt");
+    std::string line;
+    ASSERT_TRUE(std::getline(frames, line));
+    EXPECT_EQ(line, "frame wall_ms cpu_ms scale");
+    for (int frame = 1; frame <= 3; ++frame) {
+        ASSERT_TRUE(std::getline(frames, line)) << "frame " << frame;
+        std::smatch figures;
+        ASSERT_TRUE(std::regex_match(line, figures, std::regex(R"(([0-9]+) ([0-9.]+) ([0-9.]+) ([0-9]+))"))) << line;
+        EXPECT_EQ(std::stoi(figures[1]), frame);
+        EXPECT_GT(std::stod(figures[2]), 0.0);
+        EXPECT_EQ(std::stoi(figures[4]), 100);
+    }
+    EXPECT_FALSE(std::getline(frames, line)) << line;
+    // A file that cannot be written fails the script, naming the line.
+    result = run_autoplay(folder_, "frames 2\nmeasure 2 no-such-folder/frames.txt\n");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.output.find("line 2: cannot write \"no-such-folder/frames.txt\""), std::string::npos)
+        << result.output;
 }
 
 TEST_F(GameRun, ABadScriptIsRefusedBeforeTheGameStarts) {

@@ -173,6 +173,33 @@ TEST_F(DeviceTest, ClearingRectanglesLeavesTheRestOfThePicture) {
     for (const Case& c : cases) EXPECT_EQ(pixel(shown, c.x, c.y), c.colour) << c.x << "," << c.y;
 }
 
+TEST_F(DeviceTest, AnEventQueryTellsWhenTheWorkAskedBeforeItIsDone) {
+    create(64, 64);
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    EXPECT_EQ(device->CreateQuery(D3DQUERYTYPE_EVENT, nullptr), D3D_OK);
+    EXPECT_EQ(device->CreateQuery(static_cast<D3DQUERYTYPE>(9), nullptr), D3DERR_NOTAVAILABLE);
+    IDirect3DQuery9* query = nullptr;
+    ASSERT_EQ(device->CreateQuery(D3DQUERYTYPE_EVENT, &query), D3D_OK);
+    EXPECT_EQ(query->GetType(), D3DQUERYTYPE_EVENT);
+    EXPECT_EQ(query->GetData(nullptr, 0, 0), S_OK) << "nothing issued, nothing outstanding";
+    EXPECT_EQ(query->Issue(0), D3DERR_INVALIDCALL) << "an event only ends";
+
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+    device->EndScene();
+    ASSERT_EQ(query->Issue(D3DISSUE_END), D3D_OK);
+    BOOL done = FALSE;
+    HRESULT result = S_FALSE;
+    // Flushed, the clear is carried out; the bound only keeps a broken driver from hanging the test.
+    for (int attempt = 0; attempt < 1000000 && result == S_FALSE; ++attempt) {
+        result = query->GetData(&done, sizeof done, D3DGETDATA_FLUSH);
+    }
+    EXPECT_EQ(result, S_OK);
+    EXPECT_EQ(done, TRUE);
+    query->Release();
+    EXPECT_EQ(pixel(present(), 10, 10), 0xFF0000FFu);
+}
+
 TEST_F(DeviceTest, DisplayModesAreListedSmallestFirst) {
     create(64, 64);
     IDirect3D9* d3d = direct_3d_->get_direct_3d();

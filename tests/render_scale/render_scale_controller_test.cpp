@@ -29,9 +29,14 @@ FrameCost stretched(double fixed, double area, double stretch) {
     return [=](double scale, int) { return fixed + area * scale * scale + (scale < 1.0 ? stretch : 0.0); };
 }
 
-// Single frames `spike` long: the first few of a stage, then one every `every` frames.
+// Single frames `spike` long: the first of a stage, then one every `every` frames.
 FrameCost with_spikes(FrameCost cost, int every, double spike) {
-    return [=](double scale, int frame) { return frame < 3 || frame % every == 0 ? spike : cost(scale, frame); };
+    return [=](double scale, int frame) { return frame % every == 0 ? spike : cost(scale, frame); };
+}
+
+// Frames alternately `low` and `high` times the cost: late in the middle, not in every frame.
+FrameCost uneven(FrameCost cost, double low, double high) {
+    return [=](double scale, int frame) { return cost(scale, frame) * (frame % 2 ? low : high); };
 }
 
 // As a present that waits for the display: a picture never takes less than the interval.
@@ -189,25 +194,40 @@ TEST(RenderScaleController, ADisplayThatHidesTheRoomIsProbedRarelyAndLessOftenAf
     EXPECT_LE(result.changes, 16);
 }
 
-TEST(RenderScaleController, AStagesStartIsJudgedWithinAFewFramesAndItsFirstFramesMoveNothing) {
-    // The first two pictures of a stage build its shaders (60 ms whatever the
-    // scale); then frames at 640 × 480 that are far too slow at 100 %, or fit.
+TEST(RenderScaleController, AStagesStartIsJudgedWithinAFewFramesAndItsFirstFrameMovesNothing) {
+    // The first picture of a stage finishes what its loading began (60 ms
+    // whatever the scale); then frames at 640 × 480 that are too slow at 100 %, or fit.
     struct StartCase {
         const char* name;
         FrameCost cost;
         int most_frames_at_100;  // before the scale comes down; 0: it never should
+        int first_change_at_most;  // the scale the first change goes to, at most; 0: any
+        int most_late_frames;      // over the budget by more than 5 %, the first included; -1: not counted
     };
     const StartCase cases[] = {
-        {"too slow leaves 100 % after the short first window", with_spikes(fill_bound(3000, 20000), 1 << 30, 60000), 6},
-        {"fitting frames stay whole", with_spikes(fill_bound(2000, 10000), 1 << 30, 60000), 0},
+        {"too slow leaves 100 % after the short first window", with_spikes(fill_bound(3000, 20000), 1 << 30, 60000), 5,
+         80, 9},
+        {"fitting frames stay whole", with_spikes(fill_bound(2000, 10000), 1 << 30, 60000), 0, 0, 1},
+        // Half the frames a little late, half far too late: the median's
+        // area is left at once, not a step a window.
+        // (Half its frames stay late at any scale that fits its median.)
+        {"late in the middle goes as far as the median says", uneven(fill_bound(0, 22500), 0.8, 1.2), 5, 80, -1},
+        // Most of the frame does not shrink with the picture: the first step
+        // falls short, the next one follows after a short window and fits.
+        {"a first step that falls short is followed soon", fill_bound(9000, 12000), 5, 90, 13},
     };
     for (const StartCase& c : cases) {
         RenderScaleController controller;
         controller.stage_starts();
         int frames_at_100 = 0;
+        int first_change = 0;
+        int late_frames = 0;
         for (int frame = 0; frame < 400; ++frame) {
             if (controller.percent() == 100) ++frames_at_100;
-            controller.add_frame(static_cast<std::int64_t>(c.cost(controller.scale(), frame)), 15000, false);
+            const double time = c.cost(controller.scale(), frame);
+            if (time > 15000 * 1.05) ++late_frames;
+            const bool changed = controller.add_frame(static_cast<std::int64_t>(time), 15000, false);
+            if (changed && first_change == 0) first_change = controller.percent();
         }
         if (c.most_frames_at_100 == 0) {
             EXPECT_EQ(controller.percent(), 100) << c.name;
@@ -215,6 +235,8 @@ TEST(RenderScaleController, AStagesStartIsJudgedWithinAFewFramesAndItsFirstFrame
             EXPECT_LE(frames_at_100, c.most_frames_at_100) << c.name;
             EXPECT_LT(controller.percent(), 100) << c.name;
         }
+        if (c.first_change_at_most != 0) EXPECT_LE(first_change, c.first_change_at_most) << c.name;
+        if (c.most_late_frames >= 0) EXPECT_LE(late_frames, c.most_late_frames) << c.name;
     }
 }
 
@@ -230,7 +252,7 @@ TEST(RenderScaleController, AScaleLearntBeforeIsStartedFromAndStillFollowsTheMac
         // The machine is as it was: the stage starts where it settled, and stays.
         {"as slow as before", 50, stretched(9000, 20000, 1000), 400, 50},
         // A faster machine (or an idle one) comes up to the whole picture, step by step.
-        {"faster than before", 50, fill_bound(2000, 6000), 30, 100},
+        {"faster than before", 50, fill_bound(2000, 6000), 29, 100},
         {"a percent not offered is ignored", 33, fill_bound(2000, 6000), 400, 100},
     };
     for (const LearntCase& c : cases) {

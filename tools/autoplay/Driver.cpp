@@ -103,11 +103,14 @@ std::optional<pinwheel::StageItem> item_named(const std::string& name) {
     return std::nullopt;
 }
 
+// The scale the next 3-D picture is drawn at, in percent a side.
+int scale_percent() { return static_cast<int>(std::lround(game()->get_render_scale() * 100.0f)); }
+
 }  // namespace
 
 void Driver::before_frame() {
     if (finished_) return;
-    if (measurement_) measurement_->frame_ended();
+    if (measurement_) measurement_->frame_ended(scale_percent());
     if (button_to_release_) {
         platform::autoplay::set_key(button_to_release_, false);
         button_to_release_ = 0;
@@ -120,7 +123,10 @@ void Driver::before_frame() {
         --frames_to_skip_;
         return;
     }
-    if (measuring_) end_measurement();
+    if (measuring_) {
+        end_measurement();
+        if (finished_) return;
+    }
     if (waiting_until_) {
         if (!has_come(*waiting_until_)) {
             if (frames_waited_ >= waiting_until_->a) {
@@ -147,7 +153,7 @@ void Driver::run_commands() {
                 return;
             case Command::Kind::measure:
                 measuring_ = &command;
-                measurement_ = std::make_unique<Measurement>();
+                measurement_ = std::make_unique<Measurement>(scale_percent());
                 frames_to_skip_ = command.a - 1;
                 return;
             case Command::Kind::key:
@@ -286,6 +292,13 @@ void Driver::run_commands() {
 void Driver::end_measurement() {
     std::printf("%s\n", measurement_->report(measuring_->a).c_str());
     std::fflush(stdout);
+    if (!measuring_->file.empty() && !measurement_->write_frames(measuring_->file)) {
+        const Command& command = *measuring_;
+        measuring_ = nullptr;
+        measurement_.reset();
+        fail(command, "cannot write \"" + command.file + "\"");
+        return;
+    }
     measuring_ = nullptr;
     measurement_.reset();
 }

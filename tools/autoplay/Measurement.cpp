@@ -32,14 +32,31 @@ double percentile(const std::vector<double>& sorted, double percent) {
 
 }  // namespace
 
-Measurement::Measurement()
+Measurement::Measurement(int scale_percent)
     : wall_start_(seconds(CLOCK_MONOTONIC)), frame_start_(wall_start_), cpu_start_(seconds(CLOCK_PROCESS_CPUTIME_ID)),
-      main_cpu_start_(seconds(CLOCK_THREAD_CPUTIME_ID)), drawn_start_(platform::draw_statistics()) {}
+      main_cpu_start_(seconds(CLOCK_THREAD_CPUTIME_ID)), drawn_start_(platform::draw_statistics()),
+      frame_cpu_start_(cpu_start_), scale_percent_(scale_percent) {}
 
-void Measurement::frame_ended() {
+void Measurement::frame_ended(int scale_percent) {
     const double now = seconds(CLOCK_MONOTONIC);
     frame_times_.push_back(now - frame_start_);
     frame_start_ = now;
+    const double cpu_now = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    frame_cpu_times_.push_back(cpu_now - frame_cpu_start_);
+    frame_cpu_start_ = cpu_now;
+    frame_scales_.push_back(scale_percent_);
+    scale_percent_ = scale_percent;
+}
+
+bool Measurement::write_frames(const std::string& path) const {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    std::fprintf(file, "frame wall_ms cpu_ms scale\n");
+    for (size_t i = 0; i < frame_times_.size(); ++i) {
+        std::fprintf(file, "%zu %.3f %.3f %d\n", i + 1, frame_times_[i] * 1000.0, frame_cpu_times_[i] * 1000.0,
+                     frame_scales_[i]);
+    }
+    return std::fclose(file) == 0;
 }
 
 std::string Measurement::report(int frames) const {

@@ -154,6 +154,7 @@ Command parse_line(const std::string& verb, std::istringstream& words, int line)
         command.kind = Command::Kind::measure;
         command.a = read_int(words, line, "frame count");
         if (command.a < 1) bad_line(line, "measure needs at least one frame");
+        words >> command.file;  // optional: where each frame's figures go
     } else if (verb == "key") {
         command.kind = Command::Kind::key;
         std::string name = read_word(words, line, "key name");

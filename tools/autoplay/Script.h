@@ -25,7 +25,7 @@ struct Command {
     int c = 0;             // cursor: the frames its glide takes (0: there at once)
     std::string text;      // shot, replay, report, report-pointer: file; expect/until: scene name; expect file: the text to
                            // find; play: stage name ("" = random city)
-    std::string file;      // expect file: the file
+    std::string file;      // expect file: the file; measure: where each frame's figures go ("" = nowhere)
     PadAction pad_action = PadAction::attach;
     std::string pad_kind;  // pad attach: standard, playstation or joystick
     bool rumble = false;   // pad attach: the pad has motors

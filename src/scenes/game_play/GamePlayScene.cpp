@@ -147,6 +147,8 @@ void GamePlayScene::set_up(const StageDescription* stage) {
 
     D3DXVECTOR4 ambient(ambient_color_[0], ambient_color_[1], ambient_color_[2], ambient_color_[3]);
     direct_3d->get_effect()->SetVector("ambient_color", &ambient);  // a failure here is harmless
+
+    warm_up_drawing();
 }
 
 void GamePlayScene::rebuild_stage(const StageDescription& stage) {

@@ -146,8 +146,12 @@ private:
         steps_since_drawn_ = 0;
         return steps;
     }
-    // The scene drawn with everything where the rules have it now.
-    bool render_current();
+    // The scene drawn with everything where the rules have it now, its 3-D
+    // picture at `scale` of the window a side.
+    bool render_current(float scale);
+    // Draws the stage's first picture ahead, while it loads, at each scale
+    // kind it may be drawn at, and leaves no trace of it (see the .cpp).
+    void warm_up_drawing();
     void draw_overlays();
     void draw_item_icons();
     // The run's clock (with "REPLAY" over it while a replay plays), and the

@@ -93,7 +93,8 @@ bool GamePlayScene::blink_allows() const { return !player_->action_warning_ || g
 
 bool GamePlayScene::render() {
     draw_blend_ = get_draw_blend();
-    if (!(draw_blend_ < 1.0f)) return render_current();
+    const float scale = game_main_->get_render_scale();
+    if (!(draw_blend_ < 1.0f)) return render_current(scale);
     // Between two steps: everything stands in between for the picture, and
     // goes back to where the rules have it whatever happens while drawing.
     struct PutBack {
@@ -101,14 +102,14 @@ bool GamePlayScene::render() {
         ~PutBack() { scene.between_steps_.restore(scene, scene.get_active_object_set()); }
     } put_back{*this};
     between_steps_.show(*this, get_active_object_set(), draw_blend_);
-    return render_current();
+    return render_current(scale);
 }
 
 void GamePlayScene::step_lens_ratio() {
     lens_ratio_ = approach(lens_ratio_, player_->is_falling_to_death() ? 1.0f : 0.0f, lens_ratio_step);
 }
 
-bool GamePlayScene::render_current() {
+bool GamePlayScene::render_current(float scale) {
     drawn_eye_ = camera_->position_;
     drawn_blend_ = draw_blend_;
     drawn_frame_ = frame_;
@@ -126,7 +127,6 @@ bool GamePlayScene::render_current() {
     bool lens = draws_lens();
     // Below 100 % the 3-D picture is drawn smaller and stretched to the
     // window; what is drawn over it afterwards stays at the window's size.
-    const float scale = game_main_->get_render_scale();
     const bool scaled = scale < 1.0f && scaled_target_->prepare(get_width(), get_height(), scale);
     IDirect3DTexture9* picture = scaled ? scaled_target_->texture() : lens ? lens_texture_ : nullptr;
     if (picture) {
