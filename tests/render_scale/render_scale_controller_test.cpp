@@ -240,6 +240,51 @@ TEST(RenderScaleController, AStagesStartIsJudgedWithinAFewFramesAndItsFirstFrame
     }
 }
 
+TEST(RenderScaleController, ThroughAStagesStartTheScaleOnlyGoesDown) {
+    // A stage's start: its fades make the frames heavier for its first 100
+    // (here growing from its first frame to its 20th, as more pieces fade),
+    // then the stage's own, lighter pace; 60 ms for the very first frame.
+    const auto start_of_stage = [](FrameCost cost) {
+        return [=](double scale, int frame) {
+            if (frame == 0) return 60000.0;
+            const double weight = frame < 20 ? 1.0 + 0.5 * frame / 20 : frame < 100 ? 1.5 : 0.8;
+            return cost(scale, frame) * weight;
+        };
+    };
+    struct StartCase {
+        const char* name;
+        int start_percent;
+        FrameCost cost;
+        int most_late_frames;  // of the first 150, over the budget by more than 5 %
+        int final_at_least;    // where it settles after the start, at least
+    };
+    const StartCase cases[] = {
+        // Late until it has come down far enough for the heaviest fades,
+        // and no step back up while they last.
+        {"a fresh start on a slow machine", 100, stretched(5000, 16000, 1000), 24, 70},
+        // Room left at the end of the fades is used once they are over, not before.
+        {"a learnt scale with room after the fades", 50, stretched(4000, 14000, 1000), 0, 80},
+    };
+    for (const StartCase& c : cases) {
+        RenderScaleController controller;
+        controller.start_at(c.start_percent);
+        controller.stage_starts();
+        const FrameCost cost = start_of_stage(c.cost);
+        int late_frames = 0;
+        int rises = 0;
+        for (int frame = 0; frame < 2000; ++frame) {
+            const int before = controller.percent();
+            const double time = cost(controller.scale(), frame);
+            if (frame > 0 && frame < 150 && time > 15000 * 1.05) ++late_frames;
+            controller.add_frame(static_cast<std::int64_t>(time), 15000, false);
+            if (frame < 150 && controller.percent() > before) ++rises;
+        }
+        EXPECT_EQ(rises, 0) << c.name;
+        EXPECT_LE(late_frames, c.most_late_frames) << c.name;
+        EXPECT_GE(controller.percent(), c.final_at_least) << c.name;
+    }
+}
+
 TEST(RenderScaleController, AScaleLearntBeforeIsStartedFromAndStillFollowsTheMachine) {
     struct LearntCase {
         const char* name;
