@@ -285,6 +285,36 @@ TEST(RenderScaleController, ThroughAStagesStartTheScaleOnlyGoesDown) {
     }
 }
 
+TEST(RenderScaleController, AHalfScaleStretchedCheaperThanTheOthersDoesNotSwingTheScale) {
+    // A picture of exactly half the window a side is doubled pixel for
+    // pixel, without the filtered stretch the other scales pay: 50 % is
+    // cheaper than a fit over the scales foresees.
+    const auto doubled_at_half = [](double fixed, double area, double stretch) {
+        return [=](double scale, int) {
+            return fixed + area * scale * scale + (scale < 1.0 && std::abs(scale - 0.5) > 1e-6 ? stretch : 0.0);
+        };
+    };
+    struct HalfCase {
+        const char* name;
+        FrameCost cost;
+        int expected_percent;
+    };
+    const HalfCase cases[] = {
+        // 1280 × 720: only half fits; the next step, stretched, is far slower.
+        {"only half fits", doubled_at_half(3000, 30000, 5000), 50},
+        // 640 × 480: half has much room; the next step, stretched, is just on time (15.6 ms).
+        {"half has room and the next step is just on time", doubled_at_half(6000, 12000, 6000), 55},
+        // A cheap stretch: a step below the whole picture is on time.
+        {"with a cheap stretch the largest scale on time", doubled_at_half(2000, 14000, 500), 95},
+    };
+    for (const HalfCase& c : cases) {
+        const RunResult result = run(c.cost, 15000, 20000, false);
+        EXPECT_EQ(result.final_percent, c.expected_percent) << c.name;
+        EXPECT_EQ(result.changes_in_second_half, 0) << c.name << ": settled, it stays";
+        EXPECT_LE(result.changes, 6) << c.name;
+    }
+}
+
 TEST(RenderScaleController, AScaleLearntBeforeIsStartedFromAndStillFollowsTheMachine) {
     struct LearntCase {
         const char* name;
