@@ -93,11 +93,11 @@ void GamePlayScene::warm_up_drawing() {
 
     const float start_scale = game_main_->get_render_scale();
     if (game_main_->is_render_scale_auto()) {
-        warming_up_ = true;
         render_current(start_scale < 1.0f ? 1.0f : other_warm_up_scale);
         put_back.now();
     }
-    // The scale the stage starts at last, so that the scaled target kept is its size.
+    // The scale the stage starts at last, so that the scaled target kept is
+    // its size; every mesh at the scale its first pictures are drawn at.
     warming_up_ = true;
     render_current(start_scale);
     wait_for_device(get_direct_3d()->get_device());
