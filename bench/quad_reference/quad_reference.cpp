@@ -25,7 +25,8 @@
 // back buffer of its own: the quad, or the stretch, drawn into the window's
 // own framebuffer, which then has a depth-stencil buffer, and showing is the
 // swap alone), --window-depth none (the window's framebuffer asked without
-// depth and stencil bits instead of SDL's default depth buffer).
+// depth and stencil bits instead of SDL's default depth buffer, or instead
+// of the game's with --show window, where only a stretch may then land).
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -221,10 +222,12 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // A window drawn into directly needs the game's depth buffer: 24-bit
-    // depths with stencil bits. Otherwise SDL's default, or none at all.
+    // depths with stencil bits, unless asked without (when only a stretch
+    // lands there). Otherwise SDL's default, or none at all.
     if (options.draw_into_window || !options.window_depth) {
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.draw_into_window ? 24 : 0);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, options.draw_into_window ? 8 : 0);
+        const bool depth = options.draw_into_window && options.window_depth;
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth ? 8 : 0);
     }
     SDL_Window* window = SDL_CreateWindow("quad reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);

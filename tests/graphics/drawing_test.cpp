@@ -396,6 +396,55 @@ TEST_F(DrawingTest, TheWindowDrawnIntoHoldsThePictureOfABackBufferOfItsOwn) {
     }
 }
 
+// A picture stretched to twice its size a side: point sampled, each pixel
+// becomes a 2 × 2 block of its own colour, also where two colours meet;
+// filtered, the pixels where they meet are blended.
+TEST_F(DrawingTest, APointSampledStretchDoublesEachPixelAndAFilteredOneBlends) {
+    create(64, 64);
+    IDirect3DDevice9* device = direct_3d_->get_device();
+    IDirect3DTexture9* target_texture = nullptr;
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* back_buffer = nullptr;
+    ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target_texture,
+                                    nullptr),
+              D3D_OK);
+    target_texture->GetSurfaceLevel(0, &target);
+    device->GetRenderTarget(0, &back_buffer);
+    struct Case {
+        D3DTEXTUREFILTERTYPE filter;
+        bool blended_where_they_meet;
+    };
+    for (const Case& c : {Case{D3DTEXF_POINT, false}, Case{D3DTEXF_LINEAR, true}}) {
+        device->BeginScene();
+        device->SetRenderTarget(0, target);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, red, 1.0f, 0);
+        const D3DRECT right_half{8, 0, 16, 16};
+        device->Clear(1, &right_half, D3DCLEAR_TARGET, green, 1.0f, 0);
+        device->SetRenderTarget(0, back_buffer);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, black, 1.0f, 0);
+        const RECT doubled{16, 16, 48, 48};
+        EXPECT_EQ(device->StretchRect(target, nullptr, back_buffer, &doubled, c.filter), D3D_OK);
+        device->EndScene();
+        const platform::Picture shown = present();
+        // The picture's columns 7 and 8 meet at the window's columns 31 and 32.
+        for (int y : {16, 30, 47}) {
+            EXPECT_EQ(pixel(shown, 16, y), red) << c.filter;
+            EXPECT_EQ(pixel(shown, 47, y), green) << c.filter;
+            EXPECT_EQ(pixel(shown, 15, y), black) << c.filter;
+            const std::uint32_t left = pixel(shown, 31, y), right = pixel(shown, 32, y);
+            if (c.blended_where_they_meet) {
+                EXPECT_TRUE(left != red && right != green) << c.filter << ": " << std::hex << left << ", " << right;
+            } else {
+                EXPECT_EQ(left, red) << c.filter;
+                EXPECT_EQ(right, green) << c.filter;
+            }
+        }
+    }
+    back_buffer->Release();
+    target->Release();
+    target_texture->Release();
+}
+
 // Rectangles of one colour over the whole target at a depth of their own.
 const char* const flat_effect =
     "// test effect\n"

@@ -27,7 +27,7 @@ const char* const play_a_while =
     "frames 120\n"
     "shot play.png\n";
 
-TEST(RenderScaleRun, AtHalfScaleThePictureIsStretchedAndTheClockStaysSharp) {
+TEST(RenderScaleRun, AtHalfScaleThePictureIsDoubledAndTheClockStaysSharp) {
     if (!test_support::has_display()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     FrontEndFolder game;
     game.add_stage("media/stage/", "0-1");
@@ -51,6 +51,23 @@ TEST(RenderScaleRun, AtHalfScaleThePictureIsStretchedAndTheClockStaysSharp) {
         for (int x = 0; x < 640; ++x) differing += whole.at(x, y) == half.at(x, y) ? 0 : 1;
     }
     EXPECT_GT(differing, 100);
+    // Stretched to exactly twice its size a side, each of its pixels is a
+    // 2 × 2 block of one colour (only what is drawn over it at the window's
+    // size, as labels, may cut across blocks); the whole picture is not.
+    const auto blocks_not_of_one_colour = [](const Screenshot& shot) {
+        int count = 0;
+        for (int y = 100; y + 1 < 480; y += 2) {
+            for (int x = 0; x + 1 < 640; x += 2) {
+                const std::uint32_t first = shot.at(x, y);
+                const bool one = shot.at(x + 1, y) == first && shot.at(x, y + 1) == first && shot.at(x + 1, y + 1) == first;
+                count += one ? 0 : 1;
+            }
+        }
+        return count;
+    };
+    const int blocks = 320 * 190;
+    EXPECT_LT(blocks_not_of_one_colour(half), blocks / 100);
+    EXPECT_GT(blocks_not_of_one_colour(whole), blocks / 10);
     // The clock in the upper left corner: its white strokes are the same
     // pixels, none of them blurred.
     int strokes = 0;

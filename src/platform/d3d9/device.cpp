@@ -449,7 +449,10 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* source_rect, 
         return D3DERR_INVALIDCALL;
     }
     make_current();
-    if (filter == D3DTEXF_LINEAR && !same_size && from->samples() == 0 && draw_stretch(from, a, to, b)) return D3D_OK;
+    const bool drawn_filter = filter == D3DTEXF_LINEAR || filter == D3DTEXF_POINT;
+    if (drawn_filter && !same_size && from->samples() == 0 && draw_stretch(from, a, to, b, filter == D3DTEXF_LINEAR)) {
+        return D3D_OK;
+    }
     const GLuint read = colour_framebuffer(from);
     const GLuint draw = colour_framebuffer(to);
     if (to == back_buffer_) back_buffer_drawn_since_present_ = true;
@@ -472,7 +475,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* source_rect, 
     return D3D_OK;
 }
 
-bool Device::draw_stretch(Surface* from, const RECT& from_area, Surface* to, const RECT& to_area) {
+bool Device::draw_stretch(Surface* from, const RECT& from_area, Surface* to, const RECT& to_area, bool filtered) {
     const GLuint texture = from->top_level_texture();
     if (!texture) return false;
     if (!stretch_drawing_) stretch_drawing_ = new StretchDrawing(this);
@@ -489,7 +492,7 @@ bool Device::draw_stretch(Surface* from, const RECT& from_area, Surface* to, con
     set_blend(false, GL_ONE, GL_ZERO);
     set_cull(D3DCULL_NONE);
     set_clip_planes(0);
-    stretch_drawing_->draw(texture, from->width(), from->height(), from_area);
+    stretch_drawing_->draw(texture, from->width(), from->height(), from_area, filtered);
     // The next draw binds its own target and viewport again.
     target_dirty_ = true;
     return true;

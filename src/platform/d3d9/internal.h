@@ -383,8 +383,8 @@ private:
     void set_clip_planes(DWORD planes);
     void set_depth_bias(DWORD bias, DWORD slope_scale);
     void set_viewport(GLint x, GLint y, GLint width, GLint height);
-    // A filtered stretch drawn as a quad; false when it cannot be (then it is copied).
-    bool draw_stretch(Surface* from, const RECT& from_area, Surface* to, const RECT& to_area);
+    // A stretch drawn as a quad, filtered or point sampled; false when it cannot be (then it is copied).
+    bool draw_stretch(Surface* from, const RECT& from_area, Surface* to, const RECT& to_area, bool filtered);
     void apply_window_mode();
     // Whether presenting waits for the display's vertical blank (interval one, where offered).
     bool waits_for_vertical_blank() const;

@@ -23,6 +23,16 @@ const char* const stretch_fragment =
     "out vec4 fragment;\n"
     "void main() { fragment = texture(picture, texcoord); }\n";
 
+GLuint make_sampler(GLint filter) {
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return sampler;
+}
+
 }  // namespace
 
 StretchDrawing::StretchDrawing(Device* device) : device_(device) {
@@ -39,13 +49,10 @@ StretchDrawing::StretchDrawing(Device* device) : device_(device) {
     device_->use_program(program_);
     glUniform1i(glGetUniformLocation(program_, "picture"), 0);
     glGenVertexArrays(1, &vertex_array_);
-    // The picture's own sampling is left alone: the stretch filters and
-    // stops at its edges, as a filtered copy does.
-    glGenSamplers(1, &sampler_);
-    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The picture's own sampling is left alone: the stretch filters (or
+    // takes the nearest texel) and stops at its edges, as a copy does.
+    filtered_sampler_ = make_sampler(GL_LINEAR);
+    nearest_sampler_ = make_sampler(GL_NEAREST);
 }
 
 StretchDrawing::~StretchDrawing() {
@@ -53,18 +60,20 @@ StretchDrawing::~StretchDrawing() {
     device_->forget_vertex_array(vertex_array_);
     device_->forget_program(program_);
     if (vertex_array_) glDeleteVertexArrays(1, &vertex_array_);
-    if (sampler_) glDeleteSamplers(1, &sampler_);
+    if (filtered_sampler_) glDeleteSamplers(1, &filtered_sampler_);
+    if (nearest_sampler_) glDeleteSamplers(1, &nearest_sampler_);
     if (program_) glDeleteProgram(program_);
 }
 
-void StretchDrawing::draw(GLuint texture, UINT texture_width, UINT texture_height, const RECT& from_area) {
+void StretchDrawing::draw(GLuint texture, UINT texture_width, UINT texture_height, const RECT& from_area,
+                          bool filtered) {
     device_->use_program(program_);
     const float width = static_cast<float>(texture_width), height = static_cast<float>(texture_height);
     glUniform4f(area_location_, from_area.left / width, from_area.top / height, from_area.right / width,
                 from_area.bottom / height);
     device_->bind_vertex_array(vertex_array_);
     device_->bind_texture_0(texture);
-    glBindSampler(0, sampler_);
+    glBindSampler(0, filtered ? filtered_sampler_ : nearest_sampler_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindSampler(0, 0);
 }

@@ -193,7 +193,10 @@ bool GamePlayScene::render_current(float scale) {
     if (picture) {
         check(device->SetRenderTarget(0, screen_target), 1138);
         check(device->SetDepthStencilSurface(screen_depth), 1139);
-        if (!lens) check(device->StretchRect(lens_surface_, nullptr, screen_target, nullptr, D3DTEXF_LINEAR), __LINE__);
+        if (!lens) {
+            const D3DTEXTUREFILTERTYPE filter = scaled_target_->stretch_filter(get_width(), get_height());
+            check(device->StretchRect(lens_surface_, nullptr, screen_target, nullptr, filter), __LINE__);
+        }
         screen_target->Release();
         screen_depth->Release();
         lens_surface_->Release();

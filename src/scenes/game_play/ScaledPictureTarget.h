@@ -18,6 +18,8 @@ public:
     // that could not be made, which is said once).
     bool prepare(int width, int height, float scale);
     IDirect3DTexture9* texture() const { return texture_; }
+    // How the picture is stretched to width × height, the window it was prepared for.
+    D3DTEXTUREFILTERTYPE stretch_filter(int width, int height) const;
     IDirect3DSurface9* depth() const { return depth_; }
 
     void on_lost_device() override { release(); }
