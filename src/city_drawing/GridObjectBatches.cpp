@@ -292,14 +292,16 @@ void GridObjectBatches::draw_opaque() {
         // The cross-fades' old levels lie a little behind where they are
         // drawn, so that their new levels, mostly the same surfaces cut into
         // other triangles, are blended over them and not lost to rounding.
-        IDirect3DDevice9* device = direct_3d_->get_device();
-        check(device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, float_bits(old_level_slope_bias)), __LINE__);
-        check(device->SetRenderState(D3DRS_DEPTHBIAS, float_bits(old_level_depth_bias)), __LINE__);
+        set_old_level_bias(direct_3d_->get_device(), true);
         draw(old_level_draws_);
-        check(device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0), __LINE__);
-        check(device->SetRenderState(D3DRS_DEPTHBIAS, 0), __LINE__);
+        set_old_level_bias(direct_3d_->get_device(), false);
     }
     draw(opaque_draws_);
+}
+
+void GridObjectBatches::set_old_level_bias(IDirect3DDevice9* device, bool on) {
+    check(device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, on ? float_bits(old_level_slope_bias) : 0), __LINE__);
+    check(device->SetRenderState(D3DRS_DEPTHBIAS, on ? float_bits(old_level_depth_bias) : 0), __LINE__);
 }
 
 void GridObjectBatches::draw_blended() {

@@ -43,6 +43,8 @@ public:
     // their old levels' see-through subsets) and the see-through subsets;
     // depth writes are on again afterwards.
     void draw_blended();
+    // The depth bias the cross-fades' old levels are drawn with, set or taken off.
+    static void set_old_level_bias(IDirect3DDevice9* device, bool on);
 
 private:
     // One subset of one piece to draw.

@@ -15,6 +15,7 @@ double squared_scale(int percent) { return area_share(percent, 100); }
 }  // namespace
 
 bool RenderScaleController::add_frame(std::int64_t frame_time, std::int64_t budget, bool waits) {
+    if (held_frames_ > 0) --held_frames_;
     if (frames_to_skip_ > 0) {
         --frames_to_skip_;
         return false;
@@ -47,6 +48,7 @@ void RenderScaleController::stage_starts() {
     waited_ = false;
     frames_to_skip_ = start_skipped_frames;
     window_length_ = start_window_frames;
+    held_frames_ = start_held_frames;
 }
 
 void RenderScaleController::start_at(int percent) {
@@ -76,15 +78,17 @@ void RenderScaleController::judge_window(double median, double fastest, double b
                 lowered_from_ = from;
                 return;
             }
-            // Remembered long, unless the whole picture grows much slower.
-            memory_windows_ = longest_memory_windows;
-            declined_time_ = measured_[index_of(from)].time;
-            change_to(from);
-            return;
+            if (may_rise()) {
+                // Remembered long, unless the whole picture grows much slower.
+                memory_windows_ = longest_memory_windows;
+                declined_time_ = measured_[index_of(from)].time;
+                change_to(from);
+                return;
+            }
         }
         memory_windows_ = first_memory_windows;
     }
-    if (percent_ < highest_percent && known(highest_percent, memory_windows_) &&
+    if (may_rise() && percent_ < highest_percent && known(highest_percent, memory_windows_) &&
         !saves(percent_, highest_percent, measured_[index_of(highest_percent)].time, keeps_share)) {
         // No faster than the whole picture: then the whole picture.
         change_to(highest_percent);
@@ -108,7 +112,8 @@ void RenderScaleController::judge_window(double median, double fastest, double b
         calm_windows_ = next_time < budget * room_ratio ? calm_windows_ + 1 : 0;
         // A trial waits as much longer as raises have been failing.
         const int trial_wait = trial_windows * hold_windows_ / first_hold_windows;
-        if (calm_windows_ >= hold_windows_ || (waited && on_time_windows_ >= trial_wait)) raise();
+        const bool due = calm_windows_ >= hold_windows_ || (waited && on_time_windows_ >= trial_wait);
+        if (due && may_rise()) raise();
     }
 }
 

@@ -37,6 +37,11 @@
 // finish what the stage's loading began and tells nothing of its pace, and
 // the first window after it is short, so that a scale too large for this
 // machine is left within a few frames rather than stuttering through many.
+// Through a stage's start (its fades, whose frames cost more than the
+// stage's later ones and change from window to window) the scale only ever
+// goes down: a raise or a lowering taken back there, judged against windows
+// of another weight, would put late frames into the very moment that must
+// not stutter. After it, the frames of the stage's own pace are judged.
 // The scale settled on is kept across stages, and may be started from in the
 // next run of the game (`start_at`), so that a stage need not learn it again.
 class RenderScaleController {
@@ -49,6 +54,8 @@ public:
     // At a stage's start: frames not judged, then the first window's length.
     static constexpr int start_skipped_frames = 1;
     static constexpr int start_window_frames = 4;
+    // At a stage's start: frames through which the scale is not raised.
+    static constexpr int start_held_frames = 150;
 
     int percent() const { return percent_; }
     float scale() const { return static_cast<float>(percent_) / 100.0f; }
@@ -119,6 +126,8 @@ private:
     // The scale whose area alone would bring `median` back on time, at least a step down.
     int area_target(double median, double budget) const;
     void change_to(int percent);
+    // A higher scale may be taken, or a lowering taken back: not in a stage's start.
+    bool may_rise() const { return held_frames_ == 0; }
     void raise();
 
     int percent_ = highest_percent;
@@ -126,6 +135,7 @@ private:
     int frames_ = 0;
     int window_length_ = window_frames;  // of the window being filled
     int frames_to_skip_ = 0;
+    int held_frames_ = 0;  // of the stage's start, left before the scale may rise
     double budget_sum_ = 0.0;
     std::int64_t windows_ = 0;
     std::array<Measured, scales> measured_{};

@@ -240,6 +240,81 @@ TEST(RenderScaleController, AStagesStartIsJudgedWithinAFewFramesAndItsFirstFrame
     }
 }
 
+TEST(RenderScaleController, ThroughAStagesStartTheScaleOnlyGoesDown) {
+    // A stage's start: its fades make the frames heavier for its first 100
+    // (here growing from its first frame to its 20th, as more pieces fade),
+    // then the stage's own, lighter pace; 60 ms for the very first frame.
+    const auto start_of_stage = [](FrameCost cost) {
+        return [=](double scale, int frame) {
+            if (frame == 0) return 60000.0;
+            const double weight = frame < 20 ? 1.0 + 0.5 * frame / 20 : frame < 100 ? 1.5 : 0.8;
+            return cost(scale, frame) * weight;
+        };
+    };
+    struct StartCase {
+        const char* name;
+        int start_percent;
+        FrameCost cost;
+        int most_late_frames;  // of the first 150, over the budget by more than 5 %
+        int final_at_least;    // where it settles after the start, at least
+    };
+    const StartCase cases[] = {
+        // Late until it has come down far enough for the heaviest fades,
+        // and no step back up while they last.
+        {"a fresh start on a slow machine", 100, stretched(5000, 16000, 1000), 24, 70},
+        // Room left at the end of the fades is used once they are over, not before.
+        {"a learnt scale with room after the fades", 50, stretched(4000, 14000, 1000), 0, 80},
+    };
+    for (const StartCase& c : cases) {
+        RenderScaleController controller;
+        controller.start_at(c.start_percent);
+        controller.stage_starts();
+        const FrameCost cost = start_of_stage(c.cost);
+        int late_frames = 0;
+        int rises = 0;
+        for (int frame = 0; frame < 2000; ++frame) {
+            const int before = controller.percent();
+            const double time = cost(controller.scale(), frame);
+            if (frame > 0 && frame < 150 && time > 15000 * 1.05) ++late_frames;
+            controller.add_frame(static_cast<std::int64_t>(time), 15000, false);
+            if (frame < 150 && controller.percent() > before) ++rises;
+        }
+        EXPECT_EQ(rises, 0) << c.name;
+        EXPECT_LE(late_frames, c.most_late_frames) << c.name;
+        EXPECT_GE(controller.percent(), c.final_at_least) << c.name;
+    }
+}
+
+TEST(RenderScaleController, AHalfScaleStretchedCheaperThanTheOthersDoesNotSwingTheScale) {
+    // A picture of exactly half the window a side is doubled pixel for
+    // pixel, without the filtered stretch the other scales pay: 50 % is
+    // cheaper than a fit over the scales foresees.
+    const auto doubled_at_half = [](double fixed, double area, double stretch) {
+        return [=](double scale, int) {
+            return fixed + area * scale * scale + (scale < 1.0 && std::abs(scale - 0.5) > 1e-6 ? stretch : 0.0);
+        };
+    };
+    struct HalfCase {
+        const char* name;
+        FrameCost cost;
+        int expected_percent;
+    };
+    const HalfCase cases[] = {
+        // 1280 × 720: only half fits; the next step, stretched, is far slower.
+        {"only half fits", doubled_at_half(3000, 30000, 5000), 50},
+        // 640 × 480: half has much room; the next step, stretched, is just on time (15.6 ms).
+        {"half has room and the next step is just on time", doubled_at_half(6000, 12000, 6000), 55},
+        // A cheap stretch: a step below the whole picture is on time.
+        {"with a cheap stretch the largest scale on time", doubled_at_half(2000, 14000, 500), 95},
+    };
+    for (const HalfCase& c : cases) {
+        const RunResult result = run(c.cost, 15000, 20000, false);
+        EXPECT_EQ(result.final_percent, c.expected_percent) << c.name;
+        EXPECT_EQ(result.changes_in_second_half, 0) << c.name << ": settled, it stays";
+        EXPECT_LE(result.changes, 6) << c.name;
+    }
+}
+
 TEST(RenderScaleController, AScaleLearntBeforeIsStartedFromAndStillFollowsTheMachine) {
     struct LearntCase {
         const char* name;

@@ -117,7 +117,7 @@ TEST(RenderScaleRun, AutoStartsTheNextStageAndTheNextRunWhereItSettled) {
                                                    "play 0-1\n"
                                                    "until scene game_play 5\n"
                                                    "report start.txt\n"
-                                                   "frames 120\n"
+                                                   "frames 250\n"
                                                    "report first.txt\n"
                                                    "play 0-1\n"
                                                    "frames 1\n"
@@ -125,7 +125,7 @@ TEST(RenderScaleRun, AutoStartsTheNextStageAndTheNextRunWhereItSettled) {
     ASSERT_EQ(result.exit_code, 0) << result.output;
     EXPECT_EQ(reported_scale(game.folder().read("start.txt")), 50) << "the first stage starts where the last run settled";
     const int first = reported_scale(game.folder().read("first.txt"));
-    EXPECT_GT(first, 50) << "and comes up while there is room";
+    EXPECT_GT(first, 50) << "and comes up while there is room, once the stage's start is over";
     EXPECT_LT(first, 100);
     EXPECT_EQ(reported_scale(game.folder().read("second.txt")), first) << "the next stage starts where the first ended";
     // Kept for the next run, with the window's size.

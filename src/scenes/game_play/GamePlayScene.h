@@ -152,6 +152,9 @@ private:
     // Draws the stage's first picture ahead, while it loads, at each scale
     // kind it may be drawn at, and leaves no trace of it (see the .cpp).
     void warm_up_drawing();
+    // While warming up: every mesh of the city drawn small once in each way
+    // the city's passes may draw it, so that none is drawn so the first time in play.
+    void draw_each_city_mesh();
     void draw_overlays();
     void draw_item_icons();
     // The run's clock (with "REPLAY" over it while a replay plays), and the
@@ -193,6 +196,7 @@ private:
     std::unique_ptr<GridObjectChunks> city_chunks_;  // made at the first frame drawn batched
     std::unique_ptr<GridObjectBatches> city_batches_;
     std::unique_ptr<Direct3D9MeshInstances> shadow_instances_;
+    bool warming_up_ = false;  // drawing the first picture ahead, while the stage loads
     std::vector<VisiblePiece> visible_pieces_;
     enum { unknown, present, missing } city_technique_ = unknown;
     // Whether the effect offers technique_ghost, asked as the race starts.

@@ -326,6 +326,7 @@ void GamePlayScene::draw_city_batched(const ViewFrustum& frustum) {
     check(effect->BeginPass(2), __LINE__);
     city_batches_->draw_blended();
     end_technique();
+    if (warming_up_) draw_each_city_mesh();
 }
 
 void GamePlayScene::draw_object_shadows_batched(const ViewFrustum& frustum) {
