@@ -20,8 +20,8 @@ void ScaledPictureTarget::release() {
 
 // At exactly half the window a side, each pixel of the picture becomes a
 // 2 × 2 block of the window's: as sharp as the picture can be, and on a
-// software renderer far cheaper than filtering (about 5 ms a frame at
-// 1280 × 720). At any other size, pixels doubled here and not there would
+// software renderer cheaper than filtering (some 12 M instructions a frame
+// at 1280 × 720). At any other size, pixels doubled here and not there would
 // show as uneven rows and columns, so the picture is filtered instead.
 D3DTEXTUREFILTERTYPE ScaledPictureTarget::stretch_filter(int width, int height) const {
     const bool doubled = static_cast<UINT>(width) == 2 * width_ && static_cast<UINT>(height) == 2 * height_;
